@@ -1,0 +1,12 @@
+#include "content/Content.h"
+
+#include "engine/core/World.h"
+
+namespace content {
+
+void RegisterAll(engine::World& world) {
+  // Until the game's scenes exist, an empty one stands in for the menu.
+  world.RegisterScene("Empty", [](engine::World&) {});
+}
+
+}  // namespace content

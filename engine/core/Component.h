@@ -1,0 +1,101 @@
+#pragma once
+// The base of everything the engine calls at fixed moments of its life.
+//
+// The moments are virtual methods; a component overrides the ones it needs.
+// The per-frame ones (Update, LateUpdate, PhysicsStep) cost nothing for a
+// component that does not override them: the base version tells the world to
+// stop calling it. An override therefore never calls the base version.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+class World;
+struct Collision;
+class Collider;
+
+class Component : public Handled {
+ public:
+  virtual ~Component();
+
+  SceneObject& Object() const { return *owner_; }
+  Transform& GetTransform() const;
+  World& GetWorld() const;
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled, its object active in the hierarchy, and not destroyed.
+  bool IsActiveAndEnabled() const;
+  bool IsDestroyed() const { return destroyed_; }
+
+  // Frame routines owned by this component. Starting one runs its first step
+  // inside the call. On an inactive or dying object nothing starts (an empty id).
+  RoutineId StartRoutine(Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopAllRoutines();
+
+  // Operations that repeating timers can call by name.
+  void DefineOperation(std::string name, std::function<void()> operation);
+  // Calls `operation` after `delay` seconds of game time, then every `rate` seconds
+  // (once only when rate <= 0). Ends with the component or CancelInvoke.
+  void InvokeRepeating(std::string_view operation, float delay, float rate);
+  void Invoke(std::string_view operation, float delay) { InvokeRepeating(operation, delay, 0.0f); }
+  void CancelInvoke(std::string_view operation = {});  // empty: every timer of this component
+  bool CallOperation(std::string_view operation);      // false (and a warning) if unknown
+
+ protected:
+  Component() = default;
+
+  // Life moments, in the order the engine calls them.
+  virtual void OnCreate() {}
+  virtual void OnActivate() {}
+  virtual void OnDeactivate() {}
+  virtual void BeforeFirstFrame() {}
+  virtual void PhysicsStep();
+  virtual void Update();
+  virtual void LateUpdate();
+  virtual void OnTriggerEntry(Collider& /*other*/) {}
+  virtual void OnContactBegin(const Collision& /*collision*/) {}
+  virtual void OnContactStay(const Collision& /*collision*/) {}
+  virtual void OnBecameVisible() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class World;
+  friend class SceneObject;
+  friend class RoutineScheduler;
+  friend class LifeMoments;  // the physics and render modules deliver their moments through it
+
+  SceneObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;    // OnCreate has run
+  bool activated_ = false;  // OnActivate ran and OnDeactivate has not yet
+  bool started_ = false;    // BeforeFirstFrame has run
+  bool startQueued_ = false;
+  bool destroyed_ = false;  // destruction requested; freed at the end of the frame
+  bool destroyDone_ = false;  // OnDestroy has run
+  bool freed_ = false;        // being freed by the destruction flush
+  int routineCount_ = 0;
+  std::vector<std::pair<std::string, std::function<void()>>> operations_;
+};
+
+// The door through which engine modules (physics, rendering) call the life
+// moments they own, with the engine's error handling around each call.
+class LifeMoments {
+ public:
+  static void TriggerEntry(Component& c, Collider& other);
+  static void ContactBegin(Component& c, const Collision& collision);
+  static void ContactStay(Component& c, const Collision& collision);
+  static void BecameVisible(Component& c);
+};
+
+}  // namespace engine

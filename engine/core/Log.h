@@ -1,0 +1,55 @@
+#pragma once
+// The log: plain, warning and error lines (and debug lines when asked for).
+// Lines go to standard error, to the log file once one is opened, and to a
+// capture buffer that tests read. Without a world, `Log` writes to standard error.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Debug, Info, Warning, Error };
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+};
+
+class Logger {
+ public:
+  Logger() = default;
+  ~Logger();
+  Logger(const Logger&) = delete;
+  Logger& operator=(const Logger&) = delete;
+
+  void Write(LogLevel level, std::string_view text);
+  // Appends to `path` (its folder is made if needed); false, with a warning, if it cannot.
+  bool OpenFile(const std::filesystem::path& path);
+  void CloseFile();
+
+  void StartCapture() { capturing_ = true; }
+  void StopCapture() { capturing_ = false; }
+  const std::vector<LogLine>& Captured() const { return captured_; }
+  void ClearCaptured() { captured_.clear(); }
+  bool Contains(std::string_view fragment, LogLevel level) const;
+
+  bool echo = true;           // to standard error
+  bool showDebug = false;     // debug lines are dropped unless set
+
+ private:
+  std::FILE* file_ = nullptr;
+  bool capturing_ = false;
+  std::vector<LogLine> captured_;
+};
+
+// Facade over the current world's logger.
+struct Log {
+  static void Debug(std::string_view text);
+  static void Info(std::string_view text);
+  static void Warning(std::string_view text);
+  static void Error(std::string_view text);
+};
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#include "engine/core/Paths.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace engine {
+
+namespace {
+std::filesystem::path XdgDir(const char* variable, const char* fallbackUnderHome) {
+  if (const char* v = std::getenv(variable); v && *v && std::filesystem::path(v).is_absolute()) {
+    return std::filesystem::path(v) / "lanehop";
+  }
+  const char* home = std::getenv("HOME");
+  if (home && *home) return std::filesystem::path(home) / fallbackUnderHome / "lanehop";
+  return std::filesystem::current_path() / ".lanehop";
+}
+
+[[noreturn]] void Fail(const std::string& what, const std::filesystem::path& path) {
+  throw std::system_error(errno, std::generic_category(), what + " " + path.string());
+}
+}  // namespace
+
+std::filesystem::path ResolveDataDir(std::string_view overrideDir) {
+  if (!overrideDir.empty()) return std::filesystem::absolute(std::filesystem::path(overrideDir));
+  if (const char* v = std::getenv("LANEHOP_DATA_DIR"); v && *v) return std::filesystem::absolute(v);
+  return XdgDir("XDG_DATA_HOME", ".local/share");
+}
+
+std::filesystem::path ResolveStateDir() { return XdgDir("XDG_STATE_HOME", ".local/state"); }
+
+void WriteFileAtomic(const std::filesystem::path& path, std::string_view content) {
+  std::error_code ec;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  std::filesystem::path tmp = path;
+  tmp += ".tmp";
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) Fail("cannot create", tmp);
+  const char* data = content.data();
+  std::size_t left = content.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, data, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      ::close(fd);
+      ::unlink(tmp.c_str());
+      errno = err;
+      Fail("cannot write", tmp);
+    }
+    data += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    const int err = errno;
+    ::unlink(tmp.c_str());
+    errno = err;
+    Fail("cannot finish writing", tmp);
+  }
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(tmp.c_str());
+    errno = err;
+    Fail("cannot replace", path);
+  }
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream out;
+  out << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return std::move(out).str();
+}
+
+}  // namespace engine

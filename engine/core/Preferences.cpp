@@ -1,0 +1,103 @@
+#include "engine/core/Preferences.h"
+
+#include <nlohmann/json.hpp>
+
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+void PreferenceStore::Open(const std::filesystem::path& file) {
+  file_ = file;
+  values_.clear();
+  dirty_ = false;
+  const auto text = ReadFile(file);
+  if (!text) return;  // first run
+  try {
+    const auto json = nlohmann::json::parse(*text);
+    if (!json.is_object()) throw std::runtime_error("not an object");
+    for (const auto& [key, v] : json.items()) {
+      if (v.is_number_integer()) {
+        values_[key] = v.get<int>();
+      } else if (v.is_number_float()) {
+        values_[key] = v.get<float>();
+      } else if (v.is_string()) {
+        values_[key] = v.get<std::string>();
+      } else {
+        Log::Warning("Preferences: ignoring the key \"" + key + "\" of an unknown type");
+      }
+    }
+  } catch (const std::exception& e) {
+    std::filesystem::path aside = file;
+    aside += ".corrupt";
+    std::error_code ec;
+    std::filesystem::rename(file, aside, ec);
+    Log::Warning("Preferences: " + file.string() + " could not be read (" + e.what() + "); kept it as " +
+                 aside.string() + " and started with defaults");
+    values_.clear();
+  }
+}
+
+void PreferenceStore::Save() {
+  if (!dirty_ || file_.empty()) return;
+  nlohmann::json json = nlohmann::json::object();
+  for (const auto& [key, v] : values_) {
+    std::visit([&](const auto& x) { json[key] = x; }, v);
+  }
+  try {
+    WriteFileAtomic(file_, json.dump(2) + "\n");
+    dirty_ = false;
+  } catch (const std::exception& e) {
+    Log::Warning(std::string("Preferences could not be saved: ") + e.what());
+    dirty_ = false;  // try again at the next change, not every frame
+  }
+}
+
+void PreferenceStore::Set(std::string_view key, Value value) {
+  values_.insert_or_assign(std::string(key), std::move(value));
+  dirty_ = true;
+}
+
+int PreferenceStore::GetInt(std::string_view key, int fallback) const {
+  auto it = values_.find(key);
+  return it != values_.end() && std::holds_alternative<int>(it->second) ? std::get<int>(it->second) : fallback;
+}
+
+float PreferenceStore::GetFloat(std::string_view key, float fallback) const {
+  auto it = values_.find(key);
+  return it != values_.end() && std::holds_alternative<float>(it->second) ? std::get<float>(it->second) : fallback;
+}
+
+std::string PreferenceStore::GetString(std::string_view key, std::string_view fallback) const {
+  auto it = values_.find(key);
+  if (it != values_.end() && std::holds_alternative<std::string>(it->second)) return std::get<std::string>(it->second);
+  return std::string(fallback);
+}
+
+void PreferenceStore::DeleteKey(std::string_view key) {
+  if (auto it = values_.find(key); it != values_.end()) {
+    values_.erase(it);
+    dirty_ = true;
+  }
+}
+
+void PreferenceStore::DeleteAll() {
+  values_.clear();
+  dirty_ = true;
+}
+
+static PreferenceStore& P() { return World::Current().preferences; }
+void Preferences::SetInt(std::string_view key, int value) { P().SetInt(key, value); }
+void Preferences::SetFloat(std::string_view key, float value) { P().SetFloat(key, value); }
+void Preferences::SetString(std::string_view key, std::string value) { P().SetString(key, std::move(value)); }
+int Preferences::GetInt(std::string_view key, int fallback) { return P().GetInt(key, fallback); }
+float Preferences::GetFloat(std::string_view key, float fallback) { return P().GetFloat(key, fallback); }
+std::string Preferences::GetString(std::string_view key, std::string_view fallback) { return P().GetString(key, fallback); }
+bool Preferences::HasKey(std::string_view key) { return P().HasKey(key); }
+void Preferences::DeleteKey(std::string_view key) { P().DeleteKey(key); }
+void Preferences::Save() { P().Save(); }
+
+}  // namespace engine

@@ -1,0 +1,578 @@
+#include "engine/core/World.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <exception>
+
+#include "engine/core/Paths.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+World* World::current_ = nullptr;
+
+namespace detail {
+Handled* ResolveInCurrentWorld(Handle h) { return World::CurrentOrNull() ? World::Current().handles.Resolve(h) : nullptr; }
+}  // namespace detail
+
+namespace {
+// A failing life moment is logged and the frame goes on, as the platform does.
+template <class F>
+void Guarded(const Component& c, const char* moment, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Log::Error(fmt::format("{} on \"{}\" failed: {}", moment, c.Object().name, e.what()));
+  }
+}
+}  // namespace
+
+World::World(WorldOptions options) : options_(std::move(options)) {
+  random.InitState(options_.seed);
+  previous_ = current_;
+  current_ = this;
+  time.clockEpochMs = options_.clockEpochMs;
+  log.echo = options_.echoLog;
+  if (options_.captureLog) log.StartCapture();
+  dataDir_ = options_.dataDir.empty() ? ResolveDataDir() : options_.dataDir;
+  preferences.Open(dataDir_ / "preferences.json");
+}
+
+World::~World() {
+  Shutdown();
+  for (auto it = subsystems_.rbegin(); it != subsystems_.rend(); ++it) it->reset();
+  subsystems_.clear();
+  current_ = previous_;
+}
+
+World& World::Current() {
+  assert(current_ && "no world exists");
+  return *current_;
+}
+
+// ---- the frame --------------------------------------------------------------
+
+void World::Frame(double realDeltaSeconds) {
+  // 1. Clocks.
+  const double real = realDeltaSeconds > 0.0 ? realDeltaSeconds : 0.0;
+  ++time.frameCount;
+  time.unscaledDeltaTime = static_cast<float>(real);
+  time.realTime += real;
+  time.deltaTime = static_cast<float>(std::min(real, static_cast<double>(time.maximumDeltaTime))) * time.timeScale;
+  time.gameTime += time.deltaTime;
+
+  // 2. Before the first frame.
+  RunStarts();
+
+  // 3. Physics: fixed steps of game time; none while the game is paused.
+  if (time.timeScale > 0.0f) {
+    time.fixedAccumulator += time.deltaTime;
+    int steps = 0;
+    while (time.fixedAccumulator + 1e-9 >= time.fixedDeltaTime && steps < time.maxStepsPerFrame) {
+      time.fixedAccumulator -= time.fixedDeltaTime;
+      ++steps;
+      time.inFixedStep = true;
+      RunList(physicsList_, &Component::PhysicsStep, "PhysicsStep");
+      for (auto& s : subsystems_) s->FixedStep(time.fixedDeltaTime);
+      time.inFixedStep = false;
+    }
+    if (steps == time.maxStepsPerFrame) time.fixedAccumulator = 0.0;  // drop a backlog
+  }
+
+  // 4. Input.
+  for (auto& s : subsystems_) s->ProcessInput();
+
+  // 5. Every frame.
+  RunList(updateList_, &Component::Update, "Update");
+
+  // 6. Routines, repeating timers, async frame loops.
+  routines_.ResumeDue(true, time.frameCount, time.gameTime, time.realTime);
+  FireTimers();
+  routines_.ResumeDue(false, time.frameCount, time.gameTime, time.realTime);
+
+  // 7. Late in the frame; animators, camera brains, UI layout.
+  RunList(lateList_, &Component::LateUpdate, "LateUpdate");
+  for (auto& s : subsystems_) s->LateFrame();
+
+  // 8. Visibility (and drawing, with a window).
+  for (auto& s : subsystems_) s->Visibility();
+
+  // 9. Destruction.
+  FlushDestruction();
+
+  // 10. End of frame: routines, their destructions, then a scene load.
+  inEndOfFrame_ = true;
+  routines_.ResumeEndOfFrame(time.frameCount);
+  inEndOfFrame_ = false;
+  FlushDestruction();
+  if (!pendingScene_.empty()) CarryOutSceneLoad();
+  for (auto& s : subsystems_) s->EndFrame();
+  if (preferences.IsDirty()) preferences.Save();
+}
+
+void World::RunFrames(int count) {
+  for (int i = 0; i < count; ++i) Frame(options_.frameTime);
+}
+
+void World::RunSeconds(double seconds) {
+  RunFrames(static_cast<int>(std::ceil(seconds / options_.frameTime - 1e-9)));
+}
+
+void World::RunStarts() {
+  // Components made during a BeforeFirstFrame get theirs in the same pass.
+  for (std::size_t i = 0; i < startQueue_.size(); ++i) {
+    Component* c = startQueue_[i];
+    c->startQueued_ = false;
+    if (c->started_ || c->destroyed_ || !c->enabled_ || !c->owner_->activeInHierarchy_) continue;
+    c->started_ = true;
+    Guarded(*c, "BeforeFirstFrame", [c] { c->BeforeFirstFrame(); });
+  }
+  startQueue_.clear();
+}
+
+void World::RunList(std::vector<Component*>& list, void (Component::*moment)(), const char* name) {
+  // Components added during the pass start next frame; removals leave holes.
+  const std::size_t count = list.size();
+  iterating_ = &list;
+  for (iterIndex_ = 0; iterIndex_ < count; ++iterIndex_) {
+    Component* c = list[iterIndex_];
+    if (!c || !c->started_ || !c->enabled_ || c->destroyed_ || !c->owner_->activeInHierarchy_) continue;
+    Guarded(*c, name, [c, moment] { (c->*moment)(); });
+  }
+  iterating_ = nullptr;
+  std::erase(list, nullptr);
+}
+
+void World::DropFromList(std::vector<Component*>& list, Component& c) {
+  if (iterating_ == &list && iterIndex_ < list.size() && list[iterIndex_] == &c) {
+    list[iterIndex_] = nullptr;
+    return;
+  }
+  auto it = std::find(list.begin(), list.end(), &c);
+  if (it == list.end()) return;
+  if (iterating_ == &list) {
+    *it = nullptr;
+  } else {
+    list.erase(it);
+  }
+}
+
+void World::FireTimers() {
+  constexpr double kEps = 1e-9;
+  constexpr int kMaxCatchUp = 100;
+  firingTimers_ = true;
+  const std::size_t count = timers_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    for (int n = 0; n < kMaxCatchUp; ++n) {
+      Timer& t = timers_[i];  // re-read: an operation may add timers
+      if (t.cancelled || t.owner->destroyed_ || time.gameTime + kEps < t.next) break;
+      if (t.rate <= 0.0) {
+        t.cancelled = true;
+      } else {
+        t.next += t.rate;
+      }
+      Component* owner = t.owner;
+      // CallOperation reads the name only before it calls: safe even if timers_ grows.
+      const std::string_view operation = t.operation;
+      Guarded(*owner, "A repeating timer", [&] { owner->CallOperation(operation); });
+    }
+  }
+  firingTimers_ = false;
+  std::erase_if(timers_, [](const Timer& t) { return t.cancelled; });
+}
+
+// ---- life moments -----------------------------------------------------------
+
+void World::OnAttached(Component& c) {
+  SceneObject& o = *c.owner_;
+  if (o.destroyed_) {
+    c.destroyed_ = true;
+    return;
+  }
+  if (!o.pendingBuild_ && o.activeInHierarchy_) ActivateComponent(c);
+}
+
+void World::CreateComponent(Component& c) {
+  c.created_ = true;
+  updateList_.push_back(&c);
+  lateList_.push_back(&c);
+  physicsList_.push_back(&c);
+  Guarded(c, "OnCreate", [&c] { c.OnCreate(); });
+}
+
+void World::ActivateComponent(Component& c) {
+  if (c.destroyed_) return;
+  if (!c.created_) CreateComponent(c);
+  if (c.destroyed_ || !c.enabled_ || c.activated_ || !c.owner_->activeInHierarchy_) return;
+  c.activated_ = true;
+  Guarded(c, "OnActivate", [&c] { c.OnActivate(); });
+  QueueStart(c);
+}
+
+void World::DeactivateComponent(Component& c) {
+  if (!c.activated_) return;
+  c.activated_ = false;
+  Guarded(c, "OnDeactivate", [&c] { c.OnDeactivate(); });
+}
+
+void World::QueueStart(Component& c) {
+  if (c.started_ || c.startQueued_) return;
+  c.startQueued_ = true;
+  startQueue_.push_back(&c);
+}
+
+void World::PropagateActive(SceneObject& o, bool active) {
+  o.activeInHierarchy_ = active;
+  if (!o.pendingBuild_) {
+    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+      if (o.activeInHierarchy_ != active) return;  // a moment flipped it back and handled the rest
+      Component& c = *o.components_[i];
+      if (active) {
+        ActivateComponent(c);
+      } else {
+        DeactivateComponent(c);
+        routines_.StopOwnedBy(c);  // deactivating the object ends its routines
+      }
+    }
+  }
+  for (std::size_t i = 0; i < o.transform.children_.size(); ++i) {
+    SceneObject& child = o.transform.children_[i]->Object();
+    const bool want = o.activeInHierarchy_ && child.activeSelf_;
+    if (child.activeInHierarchy_ != want) PropagateActive(child, want);
+  }
+}
+
+// ---- objects ----------------------------------------------------------------
+
+SceneObject& World::CreateObject(std::string name, Transform* parent) {
+  auto owned = std::make_unique<SceneObject>(*this, std::move(name));
+  SceneObject& o = *owned;
+  handles.Add(o);
+  o.creationIndex_ = nextCreationIndex_++;
+  objects_.push_back(std::move(owned));
+  if (batch_) {
+    o.pendingBuild_ = true;
+    batch_->push_back(&o);
+  }
+  if (parent) {
+    o.transform.parent_ = parent;
+    parent->children_.push_back(&o.transform);
+    o.activeInHierarchy_ = parent->Object().activeInHierarchy_;
+    if (parent->Object().destroyed_) Destroy(o);
+  } else {
+    AddRoot(o.transform);
+  }
+  return o;
+}
+
+SceneObject& World::Instantiate(const Template& t, Transform* parent) {
+  auto make = [&]() -> SceneObject& {
+    SceneObject& o = CreateObject(t.name + "(Clone)", parent);
+    o.tag = t.tag;
+    o.layer = t.layer;
+    o.transform.SetLocalPlacement(t.position, t.rotation, t.scale);
+    o.activeSelf_ = t.active;
+    o.activeInHierarchy_ = t.active && (parent ? parent->Object().activeInHierarchy_ : true);
+    if (t.build) t.build(o);
+    return o;
+  };
+  // Inside a scene build the copy waits for the end of the scene, like the
+  // scene's own objects; anywhere else its moments run before this returns.
+  if (batch_ && sceneBatch_) return make();
+  std::vector<SceneObject*> batch;
+  auto* savedBatch = batch_;
+  const bool savedScene = sceneBatch_;
+  batch_ = &batch;
+  sceneBatch_ = false;
+  SceneObject* made = nullptr;
+  try {
+    made = &make();
+  } catch (...) {
+    batch_ = savedBatch;
+    sceneBatch_ = savedScene;
+    throw;
+  }
+  batch_ = savedBatch;
+  sceneBatch_ = savedScene;
+  AwakenBatch(batch);
+  return *made;
+}
+
+SceneObject& World::Instantiate(const Template& t, Vec3 position, Quat rotation, Transform* parent) {
+  Template placed = t;
+  if (parent) {
+    placed.position = parent->InverseTransformPoint(position);
+    placed.rotation = glm::inverse(parent->Rotation()) * rotation;
+  } else {
+    placed.position = position;
+    placed.rotation = rotation;
+  }
+  return Instantiate(placed, parent);
+}
+
+void World::Build(const std::function<void()>& build) {
+  std::vector<SceneObject*> batch;
+  auto* savedBatch = batch_;
+  const bool savedScene = sceneBatch_;
+  batch_ = &batch;
+  sceneBatch_ = true;
+  try {
+    build();
+  } catch (...) {
+    batch_ = savedBatch;
+    sceneBatch_ = savedScene;
+    AwakenBatch(batch);
+    throw;
+  }
+  batch_ = savedBatch;
+  sceneBatch_ = savedScene;
+  AwakenBatch(batch);
+}
+
+void World::AwakenBatch(std::vector<SceneObject*>& batch) {
+  for (SceneObject* o : batch) o->pendingBuild_ = false;
+  for (SceneObject* o : batch) {
+    if (o->destroyed_ || !o->activeInHierarchy_) continue;
+    for (std::size_t k = 0; k < o->components_.size() && o->activeInHierarchy_; ++k) {
+      ActivateComponent(*o->components_[k]);
+    }
+  }
+}
+
+void World::DontDestroyOnLoad(SceneObject& object) { object.transform.Root().Object().survivesLoads_ = true; }
+
+SceneObject* World::FindWithTag(std::string_view tag) const {
+  for (const auto& o : objects_) {
+    if (o->activeInHierarchy_ && !o->destroyed_ && o->tag == tag) return o.get();
+  }
+  return nullptr;
+}
+
+void World::FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) const {
+  for (const auto& o : objects_) {
+    if (o->activeInHierarchy_ && !o->destroyed_ && o->tag == tag) out.push_back(o.get());
+  }
+}
+
+void World::RemoveRoot(Transform& t) {
+  if (auto it = std::find(roots_.begin(), roots_.end(), &t); it != roots_.end()) roots_.erase(it);
+}
+
+std::span<Transform* const> World::TakeMovedTransforms() {
+  movedOut_.clear();
+  std::swap(moved_, movedOut_);
+  for (Transform* t : movedOut_) {
+    t->queued_ = false;
+    t->Recompute();  // clean, so that its next move queues it again
+  }
+  return movedOut_;
+}
+
+// ---- destruction --------------------------------------------------------------
+
+void World::MarkDestroyed(SceneObject& o) {
+  o.destroyed_ = true;
+  for (auto& c : o.components_) c->destroyed_ = true;
+  for (Transform* child : o.transform.children_) MarkDestroyed(child->Object());
+}
+
+void World::Destroy(SceneObject& object) {
+  if (object.destroyed_) return;
+  MarkDestroyed(object);
+  destroyQueue_.push_back(&object);
+}
+
+void World::Destroy(Component& component) {
+  if (component.destroyed_) return;
+  component.destroyed_ = true;
+  componentDestroyQueue_.push_back(&component);
+}
+
+void World::RunDestroyMoments(Component& c) {
+  if (c.destroyDone_) return;
+  c.destroyDone_ = true;
+  c.destroyed_ = true;
+  if (c.activated_) {
+    c.activated_ = false;
+    Guarded(c, "OnDeactivate", [&c] { c.OnDeactivate(); });
+  }
+  if (c.created_) Guarded(c, "OnDestroy", [&c] { c.OnDestroy(); });
+  routines_.StopOwnedBy(c);
+  for (auto& t : timers_) {
+    if (t.owner == &c) t.cancelled = true;
+  }
+}
+
+void World::RunDestroyMoments(SceneObject& o) {
+  if (o.dying_) return;
+  o.dying_ = true;
+  o.destroyed_ = true;
+  dyingObjects_.push_back(&o);
+  for (std::size_t i = 0; i < o.components_.size(); ++i) RunDestroyMoments(*o.components_[i]);
+  for (std::size_t i = 0; i < o.transform.children_.size(); ++i) RunDestroyMoments(o.transform.children_[i]->Object());
+}
+
+void World::FlushDestruction() {
+  if (flushing_ || (destroyQueue_.empty() && componentDestroyQueue_.empty())) return;
+  flushing_ = true;
+  // First every OnDestroy (which may destroy more), then the memory.
+  while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+    for (std::size_t i = 0; i < destroyQueue_.size(); ++i) RunDestroyMoments(*destroyQueue_[i]);
+    destroyQueue_.clear();
+    for (std::size_t i = 0; i < componentDestroyQueue_.size(); ++i) {
+      Component* c = componentDestroyQueue_[i];
+      RunDestroyMoments(*c);
+      dyingComponents_.push_back(c);
+    }
+    componentDestroyQueue_.clear();
+  }
+  FreeMarked();
+  flushing_ = false;
+}
+
+void World::FreeMarked() {
+  for (SceneObject* o : dyingObjects_) {
+    for (auto& c : o->components_) c->freed_ = true;
+  }
+  for (Component* c : dyingComponents_) c->freed_ = true;
+
+  auto freed = [](Component* c) { return c == nullptr || c->freed_; };
+  std::erase_if(updateList_, freed);
+  std::erase_if(lateList_, freed);
+  std::erase_if(physicsList_, freed);
+  std::erase_if(startQueue_, freed);
+  std::erase_if(timers_, [](const Timer& t) { return t.owner->freed_; });
+  std::erase_if(moved_, [](Transform* t) { return t->Object().dying_; });
+
+  // Detach from the surviving hierarchy and retire the handles.
+  for (SceneObject* o : dyingObjects_) {
+    Transform& t = o->transform;
+    if (!t.parent_) {
+      RemoveRoot(t);
+    } else if (!t.parent_->Object().dying_) {
+      auto& siblings = t.parent_->children_;
+      siblings.erase(std::find(siblings.begin(), siblings.end(), &t));
+    }
+    for (auto& c : o->components_) handles.Remove(*c);
+    handles.Remove(*o);
+  }
+  for (Component* c : dyingComponents_) {
+    SceneObject& owner = *c->owner_;
+    if (owner.dying_) continue;  // freed with its object
+    handles.Remove(*c);
+    std::erase_if(owner.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+  }
+  std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->dying_; });
+  dyingObjects_.clear();
+  dyingComponents_.clear();
+}
+
+void World::Shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  pendingScene_.clear();
+  for (Transform* root : std::vector<Transform*>(roots_)) Destroy(root->Object());
+  FlushDestruction();
+  routines_.Clear();
+  timers_.clear();
+  preferences.Save();
+}
+
+// ---- scenes -------------------------------------------------------------------
+
+void World::RegisterScene(std::string name, std::function<void(World&)> build) {
+  for (auto& s : scenes_) {
+    if (s.name == name) {
+      s.build = std::move(build);
+      return;
+    }
+  }
+  scenes_.push_back({std::move(name), std::move(build)});
+}
+
+bool World::HasScene(std::string_view name) const {
+  return std::any_of(scenes_.begin(), scenes_.end(), [&](const SceneEntry& s) { return s.name == name; });
+}
+
+void World::LoadScene(std::string_view name) {
+  if (!HasScene(name)) {
+    Log::Warning(fmt::format("Scene \"{}\" cannot be loaded: no scene of that name", name));
+    return;
+  }
+  pendingScene_ = std::string(name);
+}
+
+void World::LoadScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(scenes_.size())) {
+    Log::Warning(fmt::format("Scene {} cannot be loaded: no scene has that build index", buildIndex));
+    return;
+  }
+  pendingScene_ = scenes_[static_cast<std::size_t>(buildIndex)].name;
+}
+
+int World::ActiveSceneIndex() const {
+  for (std::size_t i = 0; i < scenes_.size(); ++i) {
+    if (scenes_[i].name == activeScene_) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void World::OpenScene(std::string_view name) {
+  LoadScene(name);
+  if (!pendingScene_.empty()) CarryOutSceneLoad();
+}
+
+void World::CarryOutSceneLoad() {
+  const std::string name = std::move(pendingScene_);
+  pendingScene_.clear();
+  const SceneEntry* entry = nullptr;
+  for (const auto& s : scenes_) {
+    if (s.name == name) entry = &s;
+  }
+  if (!entry) return;
+  for (Transform* root : std::vector<Transform*>(roots_)) {
+    if (!root->Object().survivesLoads_) Destroy(root->Object());
+  }
+  FlushDestruction();
+  activeScene_ = name;
+  auto build = entry->build;  // the scene list may change while building
+  Build([&] { build(*this); });
+  onSceneLoaded.Raise(activeScene_);
+}
+
+void World::AddSubsystem(std::unique_ptr<Subsystem> s) {
+  const int order = s->Order();
+  auto at = std::find_if(subsystems_.begin(), subsystems_.end(), [&](const auto& x) { return x->Order() > order; });
+  subsystems_.insert(at, std::move(s));
+}
+
+// ---- facades ------------------------------------------------------------------
+
+const Template* Resources::Load(std::string_view name) {
+  const Template* t = World::Current().resources.Find(name);
+  if (!t) Log::Warning(fmt::format("Built-in resource \"{}\" not found", name));
+  return t;
+}
+
+void SceneManager::LoadScene(std::string_view name) { World::Current().LoadScene(name); }
+void SceneManager::LoadScene(int buildIndex) { World::Current().LoadScene(buildIndex); }
+const std::string& SceneManager::ActiveSceneName() { return World::Current().ActiveSceneName(); }
+int SceneManager::ActiveSceneIndex() { return World::Current().ActiveSceneIndex(); }
+
+void LifeMoments::TriggerEntry(Component& c, Collider& other) {
+  if (c.IsActiveAndEnabled()) Guarded(c, "OnTriggerEntry", [&] { c.OnTriggerEntry(other); });
+}
+void LifeMoments::ContactBegin(Component& c, const Collision& collision) {
+  if (c.IsActiveAndEnabled()) Guarded(c, "OnContactBegin", [&] { c.OnContactBegin(collision); });
+}
+void LifeMoments::ContactStay(Component& c, const Collision& collision) {
+  if (c.IsActiveAndEnabled()) Guarded(c, "OnContactStay", [&] { c.OnContactStay(collision); });
+}
+void LifeMoments::BecameVisible(Component& c) {
+  if (!c.destroyed_) Guarded(c, "OnBecameVisible", [&] { c.OnBecameVisible(); });
+}
+
+}  // namespace engine

@@ -1,0 +1,230 @@
+#pragma once
+// The world: every scene object, the frame loop and the process-wide pieces
+// (time, randomness, preferences, log, scenes, resources, screen and
+// application facts, engine subsystems). Static facades (Time, Random, Log, ...)
+// reach the current world, which is the one made last and not yet destroyed.
+//
+// One frame, in order (World::Frame):
+//   1 clocks  2 BeforeFirstFrame  3 physics steps  4 input  5 Update
+//   6 routines, then repeating timers, then async frame loops
+//   7 LateUpdate and the late subsystems (animation, cameras, UI layout)
+//   8 visibility (and drawing, with a window)  9 destruction
+//   10 end-of-frame routines, their destructions, then a requested scene load
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Log.h"
+#include "engine/core/Platform.h"
+#include "engine/core/Preferences.h"
+#include "engine/core/Random.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Subsystem.h"
+#include "engine/core/Template.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+struct WorldOptions {
+  std::filesystem::path dataDir;   // empty: ResolveDataDir()
+  double frameTime = 1.0 / 60.0;   // the virtual clock's frame, for RunFrames/RunSeconds
+  std::uint32_t seed = 0;
+  std::int64_t clockEpochMs = 0;   // the local clock at start (the real clock in windowed runs)
+  bool echoLog = true;             // log lines to standard error
+  bool captureLog = false;         // keep log lines for tests, from the first one
+};
+
+class World {
+ public:
+  explicit World(WorldOptions options = {});
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World& Current();
+  static World* CurrentOrNull() { return current_; }
+  static Logger* CurrentLogger() { return current_ ? &current_->log : nullptr; }
+
+  // ---- frames
+  void Frame(double realDeltaSeconds);
+  void RunFrames(int count);
+  void RunSeconds(double seconds);  // whole virtual frames covering `seconds`
+  double FrameTime() const { return options_.frameTime; }
+  bool InEndOfFrameStage() const { return inEndOfFrame_; }
+  // Destroys every object the normal way (OnDestroy runs once for each) and saves preferences.
+  void Shutdown();
+
+  // ---- scene objects
+  SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
+  // A copy named template name + "(Clone)", placed by the template under `parent`.
+  SceneObject& Instantiate(const Template& t, Transform* parent = nullptr);
+  SceneObject& Instantiate(const Template& t, Vec3 position, Quat rotation, Transform* parent = nullptr);
+  // Runs `build`, then the creation moments of everything it made, in creation order.
+  void Build(const std::function<void()>& build);
+  void Destroy(SceneObject& object);  // at the end of the frame, children and components with it
+  void Destroy(Component& component);
+  void DontDestroyOnLoad(SceneObject& object);
+
+  // Active objects in creation order.
+  SceneObject* FindWithTag(std::string_view tag) const;
+  void FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) const;
+  template <class T>
+  T* FindObjectOfType() const {
+    for (const auto& o : objects_) {
+      if (o->activeInHierarchy_ && !o->destroyed_) {
+        if (T* c = o->GetComponent<T>(); c && c->Enabled()) return c;
+      }
+    }
+    return nullptr;
+  }
+  template <class T>
+  void FindObjectsOfType(std::vector<T*>& out) const {
+    for (const auto& o : objects_) {
+      if (!o->activeInHierarchy_ || o->destroyed_) continue;
+      for (const auto& c : o->components_) {
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_ && c->enabled_) out.push_back(t);
+      }
+    }
+  }
+  std::span<Transform* const> Roots() const { return roots_; }
+  std::size_t ObjectCount() const { return objects_.size(); }
+
+  // ---- routines, async frame loops
+  RoutineScheduler& Routines() { return routines_; }
+  RoutineId StartLoop(Routine routine) { return routines_.Start(std::move(routine), nullptr); }
+  void StopLoop(RoutineId id) { routines_.Stop(id); }
+
+  // ---- scenes (build index = order of registration)
+  void RegisterScene(std::string name, std::function<void(World&)> build);
+  void LoadScene(std::string_view name);  // at the end of the frame
+  void LoadScene(int buildIndex);
+  void OpenScene(std::string_view name);  // at once (start-up, tests)
+  const std::string& ActiveSceneName() const { return activeScene_; }
+  int ActiveSceneIndex() const;
+  bool HasScene(std::string_view name) const;
+  Event<const std::string&> onSceneLoaded;
+
+  // ---- engine subsystems
+  template <class T>
+  T* FindSubsystem() const {
+    for (const auto& s : subsystems_) {
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  T& GetSubsystem() {
+    if (T* t = FindSubsystem<T>()) return *t;
+    auto owned = std::make_unique<T>(*this);
+    T& ref = *owned;
+    AddSubsystem(std::move(owned));
+    return ref;
+  }
+
+  // Watched transforms that moved since the last call; the caller reads each
+  // one's world placement. The list is cleared by the call.
+  std::span<Transform* const> TakeMovedTransforms();
+
+  const std::filesystem::path& DataDir() const { return dataDir_; }
+
+  TimeState time;
+  RandomGenerator random;
+  Logger log;
+  PreferenceStore preferences;
+  ScreenState screen;
+  ApplicationState application;
+  ResourceRegistry resources;
+  HandleTable handles;
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+  friend class Transform;
+  friend class LifeMoments;
+
+  struct Timer {
+    Component* owner;
+    std::string operation;
+    double next;
+    double rate;
+    bool cancelled;
+  };
+  struct SceneEntry {
+    std::string name;
+    std::function<void(World&)> build;
+  };
+
+  // life moments
+  void CreateComponent(Component& c);
+  void ActivateComponent(Component& c);
+  void DeactivateComponent(Component& c);
+  void QueueStart(Component& c);
+  void PropagateActive(SceneObject& o, bool active);
+  void OnAttached(Component& c);
+  void RunStarts();
+  void RunList(std::vector<Component*>& list, void (Component::*moment)(), const char* name);
+  void DropFromList(std::vector<Component*>& list, Component& c);
+  void AwakenBatch(std::vector<SceneObject*>& batch);
+
+  // destruction
+  void MarkDestroyed(SceneObject& o);
+  void FlushDestruction();
+  void RunDestroyMoments(SceneObject& o);
+  void RunDestroyMoments(Component& c);
+  void FreeMarked();
+
+  void FireTimers();
+  void CarryOutSceneLoad();
+  void AddSubsystem(std::unique_ptr<Subsystem> s);
+  void AddRoot(Transform& t) { roots_.push_back(&t); }
+  void RemoveRoot(Transform& t);
+  void QueueMoved(Transform& t) { moved_.push_back(&t); }
+
+  static World* current_;
+  World* previous_ = nullptr;
+  WorldOptions options_;
+  std::filesystem::path dataDir_;
+
+  std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
+  std::vector<Transform*> roots_;
+  std::uint64_t nextCreationIndex_ = 1;
+
+  std::vector<Component*> updateList_, lateList_, physicsList_;
+  std::vector<Component*>* iterating_ = nullptr;
+  std::size_t iterIndex_ = 0;
+  std::vector<Component*> startQueue_;
+
+  std::vector<SceneObject*>* batch_ = nullptr;  // objects being built; their moments wait
+  bool sceneBatch_ = false;
+
+  std::vector<SceneObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  std::vector<SceneObject*> dyingObjects_;
+  std::vector<Component*> dyingComponents_;
+  bool flushing_ = false;
+
+  std::vector<Timer> timers_;
+  bool firingTimers_ = false;
+
+  RoutineScheduler routines_;
+  std::vector<std::unique_ptr<Subsystem>> subsystems_;
+  std::vector<Transform*> moved_;
+  std::vector<Transform*> movedOut_;
+
+  std::vector<SceneEntry> scenes_;
+  std::string activeScene_;
+  std::string pendingScene_;
+  bool inEndOfFrame_ = false;
+  bool shutDown_ = false;
+};
+
+}  // namespace engine

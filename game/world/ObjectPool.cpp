@@ -1,0 +1,78 @@
+#include "game/world/ObjectPool.h"
+
+#include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+
+namespace Velloran {
+
+void ObjectPool::InitPool(const engine::Template& obj, std::int32_t amount) {
+  maxPoolSize = amount;
+  template_ = &obj;
+  pool.clear();
+  GrowPool();
+}
+
+void ObjectPool::InitPool(std::span<const engine::Template* const> objs, std::int32_t amount) {
+  maxPoolSize = amount;
+  template_ = objs.empty() ? nullptr : objs.front();
+  pool.clear();
+  GrowPool(objs);
+}
+
+engine::SceneObject& ObjectPool::MakeCopy(const engine::Template& t) {
+  // An active template's copy runs its creation moments inside Instantiate,
+  // before it is put away inactive.
+  engine::SceneObject& copy = GetWorld().Instantiate(t, &GetTransform());
+  copy.SetActive(false);
+  return copy;
+}
+
+void ObjectPool::GrowPool() {
+  if (!template_) return;
+  for (std::int32_t i = 0; i < maxPoolSize; ++i) pool.emplace_back(MakeCopy(*template_));
+}
+
+void ObjectPool::GrowPool(std::span<const engine::Template* const> objs) {
+  if (objs.empty()) return;
+  for (std::int32_t i = 0; i < maxPoolSize; ++i) {
+    const int pick = engine::Random::Range(0, static_cast<int>(objs.size()));
+    pool.emplace_back(MakeCopy(*objs[static_cast<std::size_t>(pick)]));
+  }
+}
+
+engine::SceneObject* ObjectPool::GetFromPool() {
+  if (pool.empty()) GrowPool();
+  while (!pool.empty()) {
+    engine::SceneObject* obj = pool.front().Get();
+    pool.pop_front();
+    if (!obj) continue;  // a copy someone destroyed: skip it rather than hand out nothing
+    obj->SetActive(true);
+    return obj;
+  }
+  return nullptr;  // initialised with nothing to grow from
+}
+
+void ObjectPool::ReturnToPool(engine::SceneObject& obj, bool active) {
+  obj.transform.SetAsLastSibling();
+  obj.SetActive(active);
+  pool.emplace_back(obj);
+}
+
+void ObjectPool::ResetPool(bool active) {
+  pool.clear();
+  // Returning moves each child to the end, so take the order first.
+  const auto children = GetTransform().Children();
+  std::vector<engine::SceneObject*> order;
+  order.reserve(children.size());
+  for (engine::Transform* child : children) order.push_back(&child->Object());
+  for (engine::SceneObject* child : order) ReturnToPool(*child, active);
+}
+
+std::int32_t ObjectPool::GetAmountActiveObjects() const {
+  std::int32_t count = 0;
+  for (const engine::Transform* child : GetTransform().Children()) count += child->Object().ActiveInHierarchy();
+  return count;
+}
+
+}  // namespace Velloran

@@ -1,0 +1,287 @@
+// The frame order, the life moments of components, templates and destruction.
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+using testing::ElementsAre;
+using testing_support::WorldTest;
+
+namespace {
+
+std::vector<std::string>* journal = nullptr;
+
+class Recorder : public Component {
+ public:
+  std::string id = "r";
+  bool logFrames = true;
+
+ protected:
+  void Note(const std::string& what) { journal->push_back(id + "." + what); }
+  void OnCreate() override { Note("create"); }
+  void OnActivate() override { Note("activate"); }
+  void OnDeactivate() override { Note("deactivate"); }
+  void BeforeFirstFrame() override { Note("first"); }
+  void PhysicsStep() override {
+    if (logFrames) Note("physics");
+  }
+  void Update() override {
+    if (logFrames) Note("update");
+  }
+  void LateUpdate() override {
+    if (logFrames) Note("late");
+  }
+  void OnDestroy() override { Note("destroy"); }
+};
+
+// Starts an end-of-frame routine every frame, to show where the frame ends.
+class EndOfFrameMarker : public Component {
+ protected:
+  void Update() override { StartRoutine(Mark()); }
+  Routine Mark() {
+    co_await EndOfFrame();
+    journal->push_back("endOfFrame");
+  }
+};
+
+class LifeMomentsTest : public WorldTest {
+ protected:
+  LifeMomentsTest() { journal = &log; }
+  ~LifeMomentsTest() override { journal = nullptr; }
+  std::vector<std::string> log;
+};
+
+TEST_F(LifeMomentsTest, OneFrameRunsTheMomentsInOrder) {
+  World().time.fixedDeltaTime = 1.0f / 60.0f;  // one physics step per frame
+  SceneObject& o = World().CreateObject("o");
+  o.AddComponent<Recorder>();
+  o.AddComponent<EndOfFrameMarker>();
+  EXPECT_THAT(log, ElementsAre("r.create", "r.activate"));
+  log.clear();
+  World().RunFrames(2);
+  EXPECT_THAT(log, ElementsAre("r.first", "r.physics", "r.update", "r.late", "endOfFrame",  //
+                               "r.physics", "r.update", "r.late", "endOfFrame"));
+  log.clear();
+  World().Destroy(o);
+  EXPECT_TRUE(log.empty()) << "destruction waits for the end of the frame";
+  World().RunFrames(1);
+  EXPECT_THAT(log, ElementsAre("r.deactivate", "r.destroy")) << "a destroyed object gets no more calls";
+}
+
+TEST_F(LifeMomentsTest, ActivationAndDeactivationPairUpAcrossTheHierarchy) {
+  SceneObject* parentPtr = nullptr;
+  SceneObject* childPtr = nullptr;
+  World().Build([&] {
+    parentPtr = &World().CreateObject("parent");
+    childPtr = &World().CreateObject("child", &parentPtr->transform);
+    childPtr->AddComponent<Recorder>().id = "c";
+  });
+  SceneObject& parent = *parentPtr;
+  SceneObject& child = *childPtr;
+  parent.SetActive(false);
+  child.SetActive(false);
+  parent.SetActive(true);  // the child stays inactive by its own flag
+  child.SetActive(true);
+  Recorder* r = child.GetComponent<Recorder>();
+  r->SetEnabled(false);
+  parent.SetActive(false);  // already switched off: no second deactivation
+  r->SetEnabled(true);      // its object is inactive: nothing yet
+  parent.SetActive(true);
+  EXPECT_THAT(log, ElementsAre("c.create", "c.activate", "c.deactivate", "c.activate", "c.deactivate", "c.activate"));
+}
+
+TEST_F(LifeMomentsTest, AnInactiveObjectIsCreatedOnItsFirstActivation) {
+  SceneObject& o = World().CreateObject("o");
+  o.SetActive(false);
+  o.AddComponent<Recorder>();
+  World().RunFrames(1);
+  EXPECT_TRUE(log.empty());
+  o.SetActive(true);
+  World().RunFrames(1);
+  EXPECT_THAT(log, ElementsAre("r.create", "r.activate", "r.first", "r.physics", "r.update", "r.late"));
+}
+
+TEST_F(LifeMomentsTest, ADisabledComponentIsCreatedButNeverCalledPerFrame) {
+  World().Build([&] {
+    Recorder& r = World().CreateObject("o").AddComponent<Recorder>();
+    r.SetEnabled(false);
+  });
+  World().RunFrames(2);
+  EXPECT_THAT(log, ElementsAre("r.create"));
+}
+
+TEST_F(LifeMomentsTest, TemplatesMakeClonesWhoseMomentsRunAfterTheBuild) {
+  Template t{.name = "Car", .position = {1, 2, 3}, .tag = "Hazard", .build = [](SceneObject& root) {
+               auto& r = root.AddComponent<Recorder>();
+               r.id = "car";  // authored before its creation runs
+               SceneObject& wheel = root.GetWorld().CreateObject("Wheel", &root.transform);
+               wheel.AddComponent<Recorder>().id = "wheel";
+             }};
+  SceneObject& parent = World().CreateObject("Pool");
+  parent.transform.SetPosition({10, 0, 0});
+  SceneObject& copy = World().Instantiate(t, &parent.transform);
+  EXPECT_EQ(copy.name, "Car(Clone)");
+  EXPECT_EQ(copy.tag, "Hazard");
+  EXPECT_EQ(copy.transform.Position(), Vec3(11, 2, 3));
+  EXPECT_THAT(log, ElementsAre("car.create", "car.activate", "wheel.create", "wheel.activate"));
+
+  log.clear();
+  t.active = false;
+  SceneObject& idle = World().Instantiate(t);
+  EXPECT_TRUE(log.empty()) << "an inactive template's copy waits for its first activation";
+  idle.SetActive(true);
+  EXPECT_THAT(log, ElementsAre("car.create", "car.activate", "wheel.create", "wheel.activate"));
+}
+
+TEST_F(LifeMomentsTest, DestructionTakesChildrenAndRunsOnDestroyOnceBeforeFreeing) {
+  SceneObject& parent = World().CreateObject("parent");
+  parent.AddComponent<Recorder>().id = "p";
+  SceneObject& child = World().CreateObject("child", &parent.transform);
+  child.AddComponent<Recorder>().id = "c";
+  SceneObject& never = World().CreateObject("never", &parent.transform);
+  never.SetActive(false);
+  never.AddComponent<Recorder>().id = "n";  // never created: no OnDestroy either
+  Ref<SceneObject> childRef = child;
+  Ref<Recorder> recorderRef = child.GetComponent<Recorder>();
+  for (auto* r : {parent.GetComponent<Recorder>(), child.GetComponent<Recorder>()}) r->logFrames = false;
+  log.clear();
+
+  World().Destroy(parent);
+  World().Destroy(parent);  // twice is once
+  World().Destroy(child);
+  EXPECT_TRUE(childRef) << "still there until the end of the frame";
+  EXPECT_TRUE(child.IsDestroyed());
+  World().RunFrames(1);
+  EXPECT_THAT(log, ElementsAre("p.deactivate", "p.destroy", "c.deactivate", "c.destroy"));
+  EXPECT_FALSE(childRef);
+  EXPECT_FALSE(recorderRef);
+  EXPECT_EQ(recorderRef.Get(), nullptr);
+  EXPECT_EQ(World().ObjectCount(), 0u);
+}
+
+TEST_F(LifeMomentsTest, ARefToAReusedSlotStaysEmpty) {
+  Ref<SceneObject> old = World().CreateObject("a");
+  World().Destroy(*old);
+  World().RunFrames(1);
+  SceneObject& b = World().CreateObject("b");  // takes the freed slot
+  EXPECT_FALSE(old);
+  EXPECT_EQ(Ref<SceneObject>(b)->name, "b");
+}
+
+TEST_F(LifeMomentsTest, DestroyingOneComponentLeavesTheObject) {
+  SceneObject& o = World().CreateObject("o");
+  Recorder& r = o.AddComponent<Recorder>();
+  r.logFrames = false;
+  World().Destroy(r);
+  World().RunFrames(1);
+  EXPECT_THAT(log, ElementsAre("r.create", "r.activate", "r.deactivate", "r.destroy"));
+  EXPECT_EQ(o.GetComponent<Recorder>(), nullptr);
+  EXPECT_EQ(World().ObjectCount(), 1u);
+}
+
+TEST_F(LifeMomentsTest, ShutdownDestroysEveryObjectTheNormalWay) {
+  World().CreateObject("a").AddComponent<Recorder>().id = "a";
+  World().CreateObject("b").AddComponent<Recorder>().id = "b";
+  log.clear();
+  World().Shutdown();
+  EXPECT_THAT(log, ElementsAre("a.deactivate", "a.destroy", "b.deactivate", "b.destroy"));
+}
+
+// A component whose OnDestroy destroys another object in the same flush.
+class DestroysOther : public Component {
+ public:
+  Ref<SceneObject> other;
+
+ protected:
+  void OnDestroy() override {
+    journal->push_back("chain");
+    if (other) GetWorld().Destroy(*other);
+  }
+};
+
+TEST_F(LifeMomentsTest, DestructionsRequestedDuringTheFlushAreCarriedOutInIt) {
+  SceneObject& a = World().CreateObject("a");
+  SceneObject& b = World().CreateObject("b");
+  b.AddComponent<Recorder>().id = "b";
+  a.AddComponent<DestroysOther>().other = b;
+  b.GetComponent<Recorder>()->logFrames = false;
+  log.clear();
+  World().Destroy(a);
+  World().RunFrames(1);
+  EXPECT_THAT(log, ElementsAre("b.first", "chain", "b.deactivate", "b.destroy"));
+  EXPECT_EQ(World().ObjectCount(), 0u);
+}
+
+class Thrower : public Component {
+ protected:
+  void Update() override { throw std::runtime_error("boom"); }
+};
+
+TEST_F(LifeMomentsTest, AFailingMomentIsLoggedAndTheFrameGoesOn) {
+  World().CreateObject("bad").AddComponent<Thrower>();
+  World().CreateObject("good").AddComponent<Recorder>();
+  World().RunFrames(1);
+  EXPECT_TRUE(Logged("Update on \"bad\" failed: boom", LogLevel::Error));
+  EXPECT_THAT(log, testing::Contains("r.update"));
+}
+
+TEST_F(LifeMomentsTest, TransformsComposeAndKeepTheWorldPlacementWhenReparented) {
+  SceneObject& a = World().CreateObject("a");
+  SceneObject& b = World().CreateObject("b", &a.transform);
+  a.transform.SetLocalPlacement({1, 0, 0}, EulerDegrees(0, 90, 0), Vec3(2));
+  b.transform.SetLocalPosition({0, 0, 1});
+  const Vec3 p = b.transform.Position();
+  EXPECT_NEAR(p.x, 3.0f, 1e-5f);  // forward turned 90 degrees is +x, scaled by 2
+  EXPECT_NEAR(p.z, 0.0f, 1e-5f);
+  b.transform.SetParent(nullptr);
+  EXPECT_NEAR(glm::distance(b.transform.Position(), p), 0.0f, 1e-5f);
+  EXPECT_EQ(World().Roots().size(), 2u);
+  b.transform.SetParent(&a.transform, false);
+  EXPECT_EQ(b.transform.LocalPosition(), p);
+
+  SceneObject& c = World().CreateObject("c", &a.transform);
+  c.transform.SetAsFirstSibling();
+  EXPECT_EQ(c.transform.SiblingIndex(), 0);
+  EXPECT_EQ(b.transform.SiblingIndex(), 1);
+}
+
+TEST_F(LifeMomentsTest, WatchedTransformsAreReportedOnceWhenTheirParentMoves) {
+  SceneObject& lane = World().CreateObject("lane");
+  std::vector<Transform*> cells;
+  for (int i = 0; i < 34; ++i) {
+    SceneObject& cell = World().CreateObject("cell", &lane.transform);
+    cell.transform.SetWatched(true);
+    cells.push_back(&cell.transform);
+  }
+  EXPECT_TRUE(World().TakeMovedTransforms().empty());
+  lane.transform.SetPosition({0, 0, 30});
+  lane.transform.SetPosition({0, 0, 31});
+  auto moved = World().TakeMovedTransforms();
+  EXPECT_EQ(moved.size(), 34u);
+  EXPECT_EQ(moved[0]->Position().z, 31.0f);
+  lane.transform.SetPosition({0, 0, 32});
+  EXPECT_EQ(World().TakeMovedTransforms().size(), 34u) << "taken transforms are queued again on their next move";
+}
+
+TEST_F(LifeMomentsTest, QueriesReturnActiveObjectsInCreationOrder) {
+  SceneObject& a = World().CreateObject("a");
+  SceneObject& b = World().CreateObject("b");
+  SceneObject& c = World().CreateObject("c");
+  for (SceneObject* o : {&a, &b, &c}) {
+    o->tag = "Player";
+    o->AddComponent<Recorder>().logFrames = false;
+  }
+  b.SetActive(false);
+  std::vector<SceneObject*> players;
+  World().FindAllWithTag("Player", players);
+  EXPECT_THAT(players, ElementsAre(&a, &c));
+  std::vector<Recorder*> recorders;
+  World().FindObjectsOfType(recorders);
+  EXPECT_THAT(recorders, ElementsAre(a.GetComponent<Recorder>(), c.GetComponent<Recorder>()));
+  EXPECT_EQ(World().FindWithTag("Nobody"), nullptr);
+}
+
+}  // namespace
