@@ -4,6 +4,7 @@
 // screen and application facts. See World.h for the frame order.
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
+#include "engine/core/Curve.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Log.h"
