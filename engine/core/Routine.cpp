@@ -13,6 +13,7 @@ namespace engine {
 
 namespace {
 
+#ifndef LANEHOP_NO_FRAME_POOL
 // Free lists of coroutine frames by size class (64-byte steps up to 4 KiB).
 // Frames of one routine kind have one size, so after the first hop, pulse or
 // countdown of each kind no routine allocates again.
@@ -60,6 +61,7 @@ FramePool& Pool() {
   static FramePool pool;
   return pool;
 }
+#endif
 
 World& W() { return World::Current(); }
 
