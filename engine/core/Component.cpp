@@ -38,9 +38,7 @@ RoutineId Component::StartRoutine(Routine routine) {
   return GetWorld().Routines().Start(std::move(routine), this);
 }
 
-void Component::StopRoutine(RoutineId id) {
-  GetWorld().Routines().StopIfOwnedBy(id, *this);
-}
+void Component::StopRoutine(RoutineId id) { GetWorld().Routines().StopIfOwnedBy(id, *this); }
 
 void Component::StopAllRoutines() { GetWorld().Routines().StopOwnedBy(*this); }
 

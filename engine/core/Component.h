@@ -81,7 +81,7 @@ class Component : public Handled {
   bool activated_ = false;  // OnActivate ran and OnDeactivate has not yet
   bool started_ = false;    // BeforeFirstFrame has run
   bool startQueued_ = false;
-  bool destroyed_ = false;  // destruction requested; freed at the end of the frame
+  bool destroyed_ = false;    // destruction requested; freed at the end of the frame
   bool destroyDone_ = false;  // OnDestroy has run
   bool freed_ = false;        // being freed by the destruction flush
   int routineCount_ = 0;

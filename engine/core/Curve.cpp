@@ -81,13 +81,14 @@ auto Sample(const std::vector<Key>& keys, float t, Gradient::Mode mode, Get get,
 Color Gradient::Evaluate(float t) const {
   Color c = Color::White();
   if (!colors_.empty()) {
-    c = Sample(colors_, t, mode, [](const ColorKey& k) { return k.color; }, [](Color a, Color b, float s) {
-      return Color::Lerp(a, b, s);
-    });
+    c = Sample(
+        colors_, t, mode, [](const ColorKey& k) { return k.color; },
+        [](Color a, Color b, float s) { return Color::Lerp(a, b, s); });
   }
   c.a = alphas_.empty() ? 1.0f
-                        : Sample(alphas_, t, mode, [](const AlphaKey& k) { return k.alpha; },
-                                 [](float a, float b, float s) { return Lerp(a, b, s); });
+                        : Sample(
+                              alphas_, t, mode, [](const AlphaKey& k) { return k.alpha; },
+                              [](float a, float b, float s) { return Lerp(a, b, s); });
   return c;
 }
 

@@ -84,9 +84,8 @@ class Callback {
  public:
   Callback() = default;
   template <class F>
-    requires std::is_invocable_v<F, Args...>
-  Callback(F&& f) : fn_(std::forward<F>(f)) {}  // NOLINT: implicit on purpose
-  Callback(std::nullptr_t) {}                   // NOLINT
+  requires std::is_invocable_v<F, Args...> Callback(F&& f) : fn_(std::forward<F>(f)) {}  // NOLINT: implicit on purpose
+  Callback(std::nullptr_t) {}                                                            // NOLINT
 
   explicit operator bool() const { return static_cast<bool>(fn_); }
   void operator()(Args... args) const {

@@ -65,12 +65,11 @@ template <class T>
 class Ref {
  public:
   Ref() = default;
-  Ref(std::nullptr_t) {}                              // NOLINT
+  Ref(std::nullptr_t) {}                                                // NOLINT
   Ref(T* target) : handle_(target ? target->GetHandle() : Handle{}) {}  // NOLINT
-  Ref(T& target) : handle_(target.GetHandle()) {}    // NOLINT
+  Ref(T& target) : handle_(target.GetHandle()) {}                       // NOLINT
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : Ref(other.Get()) {}     // NOLINT
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}  // NOLINT
 
   // The target, or nullptr once it has been freed.
   T* Get() const { return static_cast<T*>(detail::ResolveInCurrentWorld(handle_)); }

@@ -35,8 +35,8 @@ class Logger {
   void ClearCaptured() { captured_.clear(); }
   bool Contains(std::string_view fragment, LogLevel level) const;
 
-  bool echo = true;           // to standard error
-  bool showDebug = false;     // debug lines are dropped unless set
+  bool echo = true;        // to standard error
+  bool showDebug = false;  // debug lines are dropped unless set
 
  private:
   std::FILE* file_ = nullptr;

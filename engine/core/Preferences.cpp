@@ -95,7 +95,9 @@ void Preferences::SetFloat(std::string_view key, float value) { P().SetFloat(key
 void Preferences::SetString(std::string_view key, std::string value) { P().SetString(key, std::move(value)); }
 int Preferences::GetInt(std::string_view key, int fallback) { return P().GetInt(key, fallback); }
 float Preferences::GetFloat(std::string_view key, float fallback) { return P().GetFloat(key, fallback); }
-std::string Preferences::GetString(std::string_view key, std::string_view fallback) { return P().GetString(key, fallback); }
+std::string Preferences::GetString(std::string_view key, std::string_view fallback) {
+  return P().GetString(key, fallback);
+}
 bool Preferences::HasKey(std::string_view key) { return P().HasKey(key); }
 void Preferences::DeleteKey(std::string_view key) { P().DeleteKey(key); }
 void Preferences::Save() { P().Save(); }

@@ -16,7 +16,7 @@ class PreferenceStore {
 
   // Reads the file; a corrupt one is kept aside as "<name>.corrupt" and the store starts empty.
   void Open(const std::filesystem::path& file);
-  void Save();              // writes now if anything changed
+  void Save();  // writes now if anything changed
   bool IsDirty() const { return dirty_; }
 
   void SetInt(std::string_view key, int value) { Set(key, value); }

@@ -11,9 +11,9 @@ class RandomGenerator {
   explicit RandomGenerator(std::uint32_t seed = 0) { InitState(seed); }
   void InitState(std::uint32_t seed);
   std::uint32_t NextUInt();
-  float Value();                        // 0..1, both included
-  int Range(int min, int max);          // [min, max); min when max == min
-  float Range(float min, float max);    // [min, max]
+  float Value();                      // 0..1, both included
+  int Range(int min, int max);        // [min, max); min when max == min
+  float Range(float min, float max);  // [min, max]
 
  private:
   std::uint32_t s_[4];

@@ -37,7 +37,7 @@ class FramePool {
       heads_[cls] = n->next;
       return n;
     }
-    return ::operator new(cls * kStep);
+    return ::operator new(cls* kStep);
   }
   void Free(void* p, std::size_t size) noexcept {
     const std::size_t cls = (size + kStep - 1) / kStep;
@@ -254,10 +254,17 @@ void RoutineScheduler::ResumeDue(bool owned, std::uint64_t frame, double gameTim
     const auto& p = s.handle.promise();
     bool due = false;
     switch (p.wait) {
-      case WaitKind::NextFrame: due = frame > p.frame; break;
-      case WaitKind::GameSeconds: due = frame > p.frame && gameTime + kEps >= p.until; break;
-      case WaitKind::RealSeconds: due = frame > p.frame && realTime + kEps >= p.until; break;
-      default: break;
+      case WaitKind::NextFrame:
+        due = frame > p.frame;
+        break;
+      case WaitKind::GameSeconds:
+        due = frame > p.frame && gameTime + kEps >= p.until;
+        break;
+      case WaitKind::RealSeconds:
+        due = frame > p.frame && realTime + kEps >= p.until;
+        break;
+      default:
+        break;
     }
     if (due) Resume(index);
   }

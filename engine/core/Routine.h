@@ -2,7 +2,8 @@
 // Frame routines: C++20 coroutines that run across frames.
 //
 //   Routine Blink(Image& img) {
-//     for (int i = 0; i < 3; ++i) { img.SetAlpha(0); co_await WaitSeconds(0.1); img.SetAlpha(1); co_await NextFrame(); }
+//     for (int i = 0; i < 3; ++i) { img.SetAlpha(0); co_await WaitSeconds(0.1); img.SetAlpha(1); co_await NextFrame();
+//     }
 //   }
 //   StartRoutine(Blink(img));   // the first step runs inside this call
 //

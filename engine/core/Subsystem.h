@@ -11,10 +11,10 @@ class Subsystem {
   virtual ~Subsystem() = default;
   virtual int Order() const { return 0; }
   virtual void FixedStep(float /*dt*/) {}  // frame step 3, after the components' PhysicsStep
-  virtual void ProcessInput() {}          // step 4
-  virtual void LateFrame() {}             // step 7, after LateUpdate
-  virtual void Visibility() {}            // step 8
-  virtual void EndFrame() {}              // after the end-of-frame stage
+  virtual void ProcessInput() {}           // step 4
+  virtual void LateFrame() {}              // step 7, after LateUpdate
+  virtual void Visibility() {}             // step 8
+  virtual void EndFrame() {}               // after the end-of-frame stage
 };
 
 }  // namespace engine

@@ -15,7 +15,9 @@ namespace engine {
 World* World::current_ = nullptr;
 
 namespace detail {
-Handled* ResolveInCurrentWorld(Handle h) { return World::CurrentOrNull() ? World::Current().handles.Resolve(h) : nullptr; }
+Handled* ResolveInCurrentWorld(Handle h) {
+  return World::CurrentOrNull() ? World::Current().handles.Resolve(h) : nullptr;
+}
 }  // namespace detail
 
 namespace {
@@ -117,9 +119,7 @@ void World::RunFrames(int count) {
   for (int i = 0; i < count; ++i) Frame(options_.frameTime);
 }
 
-void World::RunSeconds(double seconds) {
-  RunFrames(static_cast<int>(std::ceil(seconds / options_.frameTime - 1e-9)));
-}
+void World::RunSeconds(double seconds) { RunFrames(static_cast<int>(std::ceil(seconds / options_.frameTime - 1e-9))); }
 
 void World::RunStarts() {
   // Components made during a BeforeFirstFrame get theirs in the same pass.

@@ -35,12 +35,12 @@
 namespace engine {
 
 struct WorldOptions {
-  std::filesystem::path dataDir;   // empty: ResolveDataDir()
-  double frameTime = 1.0 / 60.0;   // the virtual clock's frame, for RunFrames/RunSeconds
+  std::filesystem::path dataDir;  // empty: ResolveDataDir()
+  double frameTime = 1.0 / 60.0;  // the virtual clock's frame, for RunFrames/RunSeconds
   std::uint32_t seed = 0;
-  std::int64_t clockEpochMs = 0;   // the local clock at start (the real clock in windowed runs)
-  bool echoLog = true;             // log lines to standard error
-  bool captureLog = false;         // keep log lines for tests, from the first one
+  std::int64_t clockEpochMs = 0;  // the local clock at start (the real clock in windowed runs)
+  bool echoLog = true;            // log lines to standard error
+  bool captureLog = false;        // keep log lines for tests, from the first one
 };
 
 class World {

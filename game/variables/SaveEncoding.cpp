@@ -138,7 +138,8 @@ std::string Base64Encode(std::string_view bytes) {
 std::string Base64Decode(std::string_view text) {
   std::array<int, 256> lookup{};
   lookup.fill(-1);
-  for (std::size_t k = 0; k < kAlphabet.size(); ++k) lookup[static_cast<unsigned char>(kAlphabet[k])] = static_cast<int>(k);
+  for (std::size_t k = 0; k < kAlphabet.size(); ++k)
+    lookup[static_cast<unsigned char>(kAlphabet[k])] = static_cast<int>(k);
 
   std::string clean;
   clean.reserve(text.size());

@@ -67,8 +67,8 @@ std::string ToJson(const std::string& v) {
 }
 
 void FromJson(const std::string& json, std::int32_t& out) {
-  out = static_cast<std::int32_t>(ParseInteger(json, std::numeric_limits<std::int32_t>::min(),
-                                               std::numeric_limits<std::int32_t>::max(), "int"));
+  out = static_cast<std::int32_t>(
+      ParseInteger(json, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), "int"));
 }
 
 void FromJson(const std::string& json, std::uint32_t& out) {

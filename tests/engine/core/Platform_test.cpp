@@ -77,10 +77,10 @@ TEST_F(PlatformTest, OnlyWebAndMailLinksAreOpened) {
     const char* url;
     bool ok;
   };
-  for (const Case c : {Case{"https://example.org/credits", true}, Case{"HTTP://example.org", true},
-                       Case{"mailto:someone@example.org", true}, Case{"file:///etc/passwd", false},
-                       Case{"javascript:alert(1)", false}, Case{"https://a.org/$(id)", true},
-                       Case{"https://a.org/ x", false}, Case{"https://", false}, Case{"", false}}) {
+  for (const Case c :
+       {Case{"https://example.org/credits", true}, Case{"HTTP://example.org", true},
+        Case{"mailto:someone@example.org", true}, Case{"file:///etc/passwd", false}, Case{"javascript:alert(1)", false},
+        Case{"https://a.org/$(id)", true}, Case{"https://a.org/ x", false}, Case{"https://", false}, Case{"", false}}) {
     EXPECT_EQ(IsOpenableUrl(c.url), c.ok) << c.url;
   }
   std::vector<std::string> opened;
@@ -99,8 +99,8 @@ TEST(MathTest, RoundingToACellSendsHalvesToEven) {
     float in;
     int out;
   };
-  for (const Case c : {Case{2.5f, 2}, Case{3.5f, 4}, Case{-2.5f, -2}, Case{-3.5f, -4}, Case{0.49f, 0},
-                       Case{-0.51f, -1}, Case{7.0f, 7}, Case{0.5f, 0}, Case{1.5f, 2}}) {
+  for (const Case c : {Case{2.5f, 2}, Case{3.5f, 4}, Case{-2.5f, -2}, Case{-3.5f, -4}, Case{0.49f, 0}, Case{-0.51f, -1},
+                       Case{7.0f, 7}, Case{0.5f, 0}, Case{1.5f, 2}}) {
     EXPECT_EQ(RoundToEven(c.in), c.out) << c.in;
   }
 }

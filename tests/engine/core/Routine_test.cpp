@@ -165,7 +165,9 @@ class Ticker : public Component {
   std::vector<double> at;
 
  protected:
-  void OnCreate() override { DefineOperation("Tick", [this] { at.push_back(Time::Now()); }); }
+  void OnCreate() override {
+    DefineOperation("Tick", [this] { at.push_back(Time::Now()); });
+  }
 };
 
 struct TimerCase {

@@ -33,7 +33,9 @@ TEST(SaveEncodingTest, NameHashMatchesTheKnownValues) {
   }
   // Non-ASCII names hash their UTF-16 units: a surrogate pair is two units.
   EXPECT_EQ(Utf8ToUtf16("\xC3\xA9\xF0\x9F\x98\x80"), (std::u16string{0xE9, 0xD83D, 0xDE00}));
-  EXPECT_EQ(Utf8ToUtf16("a\xFF" "b"), (std::u16string{u'a', 0xFFFD, u'b'}));
+  EXPECT_EQ(Utf8ToUtf16("a\xFF"
+                        "b"),
+            (std::u16string{u'a', 0xFFFD, u'b'}));
 }
 
 TEST(SaveEncodingTest, Base64RoundTripsAndRejectsGarbage) {
@@ -42,7 +44,8 @@ TEST(SaveEncodingTest, Base64RoundTripsAndRejectsGarbage) {
   }
   EXPECT_EQ(Base64Encode("foob"), "Zm9vYg==");
   EXPECT_EQ(Base64Decode("Zm9v\nYmFy"), "foobar");
-  for (const char* bad : {"Zm9", "Zm9v!A==", "Z===", "Zm=v"}) EXPECT_THROW(Base64Decode(bad), std::invalid_argument) << bad;
+  for (const char* bad : {"Zm9", "Zm9v!A==", "Z===", "Zm=v"})
+    EXPECT_THROW(Base64Decode(bad), std::invalid_argument) << bad;
 }
 
 TEST_F(VariableTest, EveryWriteNotifiesButLoadAndEraseDoNot) {
@@ -78,7 +81,8 @@ TEST_F(VariableTest, FilesAreNamedByTheHashAndHoldJsonOrItsBase64) {
     u.SaveData();
     f.SaveData();
     s.SaveData();
-    const std::string files[] = {Folder() + "1099313834.save", Folder() + "-1664220650.save", Folder() + "371857150.save"};
+    const std::string files[] = {Folder() + "1099313834.save", Folder() + "-1664220650.save",
+                                 Folder() + "371857150.save"};
     const std::string json[] = {"4000000000", "0.1", "\"say \\\"hi\\\"\\n\xC3\xA9\""};
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Slurp(files[i]), readable ? json[i] : Base64Encode(json[i])) << files[i];
   }

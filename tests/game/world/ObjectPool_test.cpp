@@ -5,8 +5,8 @@
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
-using Velloran::ObjectPool;
 using testing_support::WorldTest;
+using Velloran::ObjectPool;
 
 namespace {
 
