@@ -1,0 +1,130 @@
+#pragma once
+// The audio engine of one world: sound banks, events posted on scene objects
+// (the sound follows its object), stopped there with a fade, switches per
+// object, global parameters, and a listener that sounds are panned around.
+//
+// It lives on the main thread. Sounds are mixed by a fixed pool of voices
+// that runs where the output is: on SDL's audio thread for the device, or in
+// step with the world's frames for the null output and the WAV capture (so a
+// headless run with a virtual clock sounds the same every time). Every call
+// is also written to `recorder`.
+//
+// Failures are content errors: an unknown bank or event, a bank that fails
+// to build, an odd value get a warning in the log and are otherwise skipped.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/AudioRecorder.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/audio/SoundBankDefinition.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/Subsystem.h"
+
+namespace engine {
+
+class World;
+class SceneObject;
+class AudioOutput;
+class Mixer;
+struct LoadedBank;
+struct EventInfo;
+struct SoundInfo;
+
+class AudioEngine final : public Subsystem {
+ public:
+  explicit AudioEngine(World& world);
+  ~AudioEngine() override;
+
+  // The current world's audio engine, made on first use.
+  static AudioEngine& Current();
+
+  // ---- banks
+  // Makes a bank known by name; its sounds are synthesised when it is first loaded.
+  // A shared bank's sounds are kept for the whole process and reused by later
+  // worlds (its build must give the same result every time).
+  void RegisterBank(std::string name, SoundBankBuilder build, bool shared = false);
+  // Loads a registered bank once; later loads of it do nothing and succeed.
+  bool LoadBank(const SoundBank& bank);
+  bool IsBankLoaded(const SoundBank& bank) const;
+
+  // ---- events, switches, parameters
+  // Starts the event on `object`; the id is 0 when nothing plays.
+  PlayingId PostEvent(const AudioEvent& event, SceneObject& object);
+  // Stops every instance of the event on `object`, fading out over `fadeSeconds` (0: at once).
+  void StopEvent(const AudioEvent& event, SceneObject& object, float fadeSeconds);
+  // Stops everything playing on `object`.
+  void StopAll(SceneObject& object, float fadeSeconds);
+  // Sets the state of a switch group on `object`; its switched events follow at once.
+  void SetSwitch(const AudioSwitch& audioSwitch, SceneObject& object);
+  // The state last set on `object` for `group` (0 if none).
+  std::uint32_t SwitchState(std::uint32_t groupId, const SceneObject& object) const;
+  void SetGlobalParameter(const AudioParameter& parameter, float value);
+  // The value last set, else the default of a loaded bank, else `fallback`.
+  float GlobalParameter(const AudioParameter& parameter, float fallback = 1.0f) const;
+
+  bool IsPlaying(PlayingId id) const;
+  int PlayingCount() const;
+
+  // ---- listener: sounds are panned by their side of it (default: the origin, facing +z)
+  void SetListener(SceneObject* object);
+  void SetListenerPlacement(Vec3 position, Vec3 right);
+
+  // ---- output
+  // Plays through the sound device; without one, logs why and keeps the null output.
+  bool UseDevice();
+  // Writes the mix, in step with the frames, to a 16-bit stereo WAV file (completed on close).
+  bool UseWavFile(const std::filesystem::path& path);
+  // Plays nothing, but keeps voices and their ends in step with the frames.
+  void UseNullOutput();
+  const char* OutputName() const;
+  // Ends the output (closes the device, completes the WAV file); the null output follows.
+  void CloseOutput();
+
+  void EndFrame() override;
+  int Order() const override { return 1000; }  // after every other subsystem
+
+  AudioRecorder recorder;
+
+ private:
+  struct Instance;
+  struct ObjectSwitch;
+  struct ParameterValue;
+  struct VoiceSlot;
+
+  const EventInfo* FindEvent(const AudioEvent& event);
+  // A warning the first time only: content errors must not flood the log every frame.
+  bool FirstTime(std::uint32_t key);
+  // Starts a voice; -1 (and a debug line) when every voice is busy.
+  int StartVoice(const SoundInfo& sound, const EventInfo& event, float gain, float pan, float fadeIn, int syncWith);
+  void StopVoice(int voice, float fadeSeconds);
+  void Placement(const EventInfo& event, const SceneObject& object, float& gain, float& pan) const;
+  void FollowObjects();
+  void CollectEnds();
+  void ApplyBusVolumes();
+  void Record(AudioCall call, std::string_view name, std::string_view state, const SceneObject* object, float value,
+              PlayingId id);
+
+  World& world_;
+  std::unique_ptr<Mixer> mixer_;
+  std::unique_ptr<AudioOutput> output_;
+  std::vector<std::unique_ptr<LoadedBank>> banks_;
+  std::unordered_map<std::uint32_t, const EventInfo*> events_;  // of every loaded bank
+  std::vector<VoiceSlot> voices_;
+  std::vector<Instance> instances_;
+  std::vector<ObjectSwitch> switches_;
+  std::vector<ParameterValue> parameters_;
+  std::vector<std::uint32_t> warned_;
+  Handle listener_;
+  Vec3 listenerPosition_{0.0f};
+  Vec3 listenerRight_{1.0f, 0.0f, 0.0f};
+  PlayingId nextPlayingId_ = 1;
+  std::uint32_t detuneState_ = 0x9E3779B9u;  // the engine's own generator: never the game's
+};
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+// Where the mix goes. The null output and the WAV capture drive the mixer
+// from the main thread, in step with the world's real (or virtual) time; the
+// device output lets SDL's audio thread pull from it.
+#include <filesystem>
+#include <memory>
+
+namespace engine {
+
+class Mixer;
+
+class AudioOutput {
+ public:
+  virtual ~AudioOutput() = default;
+  virtual const char* Name() const = 0;
+  // At the end of every frame, with the world's real time so far.
+  virtual void Pump(Mixer& mixer, double realTime) = 0;
+};
+
+// `startTime` is the world's real time when the output begins.
+std::unique_ptr<AudioOutput> MakeNullOutput(double startTime);
+// Null when the file cannot be written (the reason is logged).
+std::unique_ptr<AudioOutput> MakeWavOutput(const std::filesystem::path& path, double startTime);
+// Null when no device opens (the reason is logged).
+std::unique_ptr<AudioOutput> MakeDeviceOutput(Mixer& mixer);
+
+}  // namespace engine

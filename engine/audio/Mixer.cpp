@@ -1,0 +1,185 @@
+// The voice pool and the bus sum; see Mixer.h.
+#include "engine/audio/Mixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/SoundBankDefinition.h"
+
+namespace engine {
+
+void PanGains(float pan, float& left, float& right) {
+  const float p = std::clamp(pan, -1.0f, 1.0f);
+  const float angle = (p + 1.0f) * 0.25f * 3.14159265f;
+  left = std::min(1.0f, std::cos(angle) * 1.41421356f);
+  right = std::min(1.0f, std::sin(angle) * 1.41421356f);
+}
+
+void Mixer::ApplyCommands() {
+  MixerCommand c;
+  while (commands_.Pop(c)) {
+    if (c.type == MixerCommand::Type::SetBusVolume) {
+      busTarget_[static_cast<int>(c.bus)] = std::max(0.0f, c.gain);
+      continue;
+    }
+    if (c.voice >= kVoices) continue;
+    if (c.type == MixerCommand::Type::Start) {
+      Start(c);
+      continue;
+    }
+    Voice& v = voices_[c.voice];
+    if (!v.active || v.serial != c.serial) continue;  // it ended already
+    if (c.type == MixerCommand::Type::Stop) {
+      Stop(v, c.fadeSeconds);
+      if (v.envelope <= 0.0f) Finish(c.voice);
+    } else {
+      PanGains(c.pan, v.targetL, v.targetR);
+      v.targetL *= c.gain;
+      v.targetR *= c.gain;
+    }
+  }
+}
+
+void Mixer::Start(const MixerCommand& c) {
+  Voice& v = voices_[c.voice];
+  double position = 0.0;
+  if (c.syncWith >= 0 && c.syncWith < kVoices && voices_[c.syncWith].active && c.length > 0) {
+    position = std::fmod(voices_[c.syncWith].position, static_cast<double>(c.length));
+  }
+  v = Voice{};
+  v.active = c.samples != nullptr && c.length > 0;
+  v.serial = c.serial;
+  if (!v.active) {
+    ends_.Push({c.voice, c.serial});
+    return;
+  }
+  v.loop = c.loop;
+  v.bus = c.bus;
+  v.samples = c.samples;
+  v.length = c.length;
+  v.position = position;
+  v.rate = c.rate > 0.0f ? c.rate : 1.0f;
+  PanGains(c.pan, v.targetL, v.targetR);
+  v.targetL *= c.gain;
+  v.targetR *= c.gain;
+  v.gainL = v.targetL;
+  v.gainR = v.targetR;
+  if (c.fadeSeconds > 0.0f) {
+    v.envelope = 0.0f;
+    v.envelopeStep = 1.0f / (c.fadeSeconds * kAudioSampleRate);
+  }
+}
+
+void Mixer::Stop(Voice& v, float fadeSeconds) {
+  v.stopping = true;
+  if (fadeSeconds <= 0.0f) {
+    v.envelope = 0.0f;
+    return;
+  }
+  v.envelopeStep = -v.envelope / (fadeSeconds * kAudioSampleRate);
+  if (v.envelopeStep == 0.0f) v.envelope = 0.0f;
+}
+
+void Mixer::Finish(int index) {
+  Voice& v = voices_[index];
+  v.active = false;
+  ends_.Push({static_cast<std::uint16_t>(index), v.serial});
+}
+
+void Mixer::MixVoice(int index, float* bus, int frames) {
+  Voice& v = voices_[index];
+  const float dl = (v.targetL - v.gainL) / static_cast<float>(frames);
+  const float dr = (v.targetR - v.gainR) / static_cast<float>(frames);
+  const double length = v.length;
+  for (int i = 0; i < frames; ++i) {
+    const auto at = static_cast<std::uint32_t>(v.position);
+    const float frac = static_cast<float>(v.position - at);
+    const float s0 = v.samples[at];
+    const float s1 = at + 1 < v.length ? v.samples[at + 1] : (v.loop ? v.samples[0] : 0.0f);
+    const float s = (s0 + (s1 - s0) * frac) * v.envelope;
+    v.gainL += dl;
+    v.gainR += dr;
+    bus[2 * i] += s * v.gainL;
+    bus[2 * i + 1] += s * v.gainR;
+
+    if (v.envelopeStep != 0.0f) {
+      v.envelope += v.envelopeStep;
+      if (v.envelope >= 1.0f) {
+        v.envelope = 1.0f;
+        v.envelopeStep = 0.0f;
+      } else if (v.envelope <= 0.0f) {
+        v.envelope = 0.0f;
+        v.envelopeStep = 0.0f;
+      }
+    }
+    v.position += v.rate;
+    if (v.position >= length) {
+      if (!v.loop) {
+        Finish(index);
+        break;
+      }
+      v.position -= length;
+    }
+    if (v.stopping && v.envelope <= 0.0f) {
+      Finish(index);
+      break;
+    }
+  }
+  v.gainL = v.targetL;
+  v.gainR = v.targetR;
+}
+
+void Mixer::Mix(float* out, int frames) {
+  while (frames > 0) {
+    const int n = std::min(frames, kBlock);
+    ApplyCommands();
+    std::fill_n(&busBuffer_[0][0], 2 * kBlock * 2, 0.0f);
+    for (int i = 0; i < kVoices; ++i) {
+      if (voices_[i].active) MixVoice(i, busBuffer_[static_cast<int>(voices_[i].bus)], n);
+    }
+    // The buses' volumes glide to their targets over the block.
+    const float m0 = busVolume_[0], e0 = busVolume_[1];
+    const float dm = (busTarget_[0] - m0) / static_cast<float>(n);
+    const float de = (busTarget_[1] - e0) / static_cast<float>(n);
+    for (int i = 0; i < n; ++i) {
+      const float gm = m0 + dm * static_cast<float>(i + 1);
+      const float ge = e0 + de * static_cast<float>(i + 1);
+      for (int ch = 0; ch < 2; ++ch) {
+        const float s = busBuffer_[0][2 * i + ch] * gm + busBuffer_[1][2 * i + ch] * ge;
+        out[2 * i + ch] = std::clamp(s, -1.0f, 1.0f);
+      }
+    }
+    busVolume_[0] = busTarget_[0];
+    busVolume_[1] = busTarget_[1];
+    out += 2 * n;
+    frames -= n;
+  }
+}
+
+void Mixer::Advance(int frames) {
+  while (frames > 0) {
+    const int n = std::min(frames, kBlock);
+    ApplyCommands();
+    for (int i = 0; i < kVoices; ++i) {
+      Voice& v = voices_[i];
+      if (!v.active) continue;
+      v.gainL = v.targetL;
+      v.gainR = v.targetR;
+      v.envelope = std::clamp(v.envelope + v.envelopeStep * static_cast<float>(n), 0.0f, 1.0f);
+      v.position += static_cast<double>(v.rate) * n;
+      if (v.position >= v.length) {
+        if (!v.loop) {
+          Finish(i);
+          continue;
+        }
+        v.position = std::fmod(v.position, static_cast<double>(v.length));
+      }
+      if (v.stopping && v.envelope <= 0.0f) Finish(i);
+    }
+    busVolume_[0] = busTarget_[0];
+    busVolume_[1] = busTarget_[1];
+    frames -= n;
+  }
+}
+
+}  // namespace engine
