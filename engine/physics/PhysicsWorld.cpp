@@ -1,0 +1,620 @@
+// The simulation over Bullet, and how its results reach the scene.
+//
+// Static colliders are plain collision objects asleep in the broadphase; only
+// those whose transforms moved (the world's watched-transform list) are placed
+// again and have their bounds refreshed, so a lane of cells moves without any
+// rebuild and a step never looks at colliders that stood still.
+//
+// Reports: after each step the contact manifolds are read once. A pair with a
+// trigger on either side goes into the step's trigger set; any other pair with a
+// point at distance <= 0 gives each side a contact report (begin when the pair
+// had no contact in the previous step, stay otherwise). Trigger entries are the
+// pairs of this step's set missing from the previous step's. Reports are plain
+// values in buffers, delivered together once the step is over, so no handler
+// runs while Bullet is inside its step. Pairs are keyed by collider ids given in
+// order of first registration, which keeps the order of delivery reproducible.
+#include "engine/physics/PhysicsWorld.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/Bindings.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace engine {
+
+namespace {
+
+std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
+  return a < b ? (std::uint64_t{a} << 32) | b : (std::uint64_t{b} << 32) | a;
+}
+
+int LayerOf(const SceneObject& o) {
+  if (o.layer < 0 || o.layer > 31) return 0;
+  return o.layer;
+}
+
+int GroupOf(const SceneObject& o) { return static_cast<int>(LayerBit(LayerOf(o))); }
+
+btTransform Placement(Vec3 position, Quat rotation) { return btTransform(ToBt(rotation), ToBt(position)); }
+
+// The body a collider belongs to: the nearest one, on its object or a parent, that is in the simulation.
+RigidBody* NearestBody(const Collider& c) {
+  for (const Transform* t = &c.GetTransform(); t; t = t->Parent()) {
+    for (const auto& comp : t->Object().Components()) {
+      auto* b = dynamic_cast<RigidBody*>(comp.get());
+      if (b && b->IsActiveAndEnabled()) return b;
+    }
+  }
+  return nullptr;
+}
+
+Vec3 AbsScale(Vec3 s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
+
+std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, Vec3 scale) {
+  if (c.Shape() == ColliderShape::Sphere) {
+    const float s = std::max({scale.x, scale.y, scale.z});
+    const float r = std::max(static_cast<const SphereCollider&>(c).Radius() * s, 1e-4f);
+    return std::make_unique<btSphereShape>(r);
+  }
+  const Vec3 half = glm::max(static_cast<const BoxCollider&>(c).Size() * scale * 0.5f, Vec3(1e-4f));
+  auto box = std::make_unique<btBoxShape>(ToBt(half));
+  // The margin lies inside the box's extents; a thin box needs a thinner one.
+  const float smallest = std::min({half.x, half.y, half.z});
+  if (smallest < 2.0f * box->getMargin()) box->setMargin(smallest * 0.5f);
+  return box;
+}
+
+struct ContactReport {
+  Collider* self;
+  Collider* other;
+  std::uint32_t first;
+  std::uint32_t count;
+  bool begin;
+};
+
+struct TriggerPair {
+  std::uint64_t key;
+  Collider* a;
+  Collider* b;
+};
+
+// A sweep that honours a layer mask and the rule for triggers, and names the child hit.
+struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
+  LayerMask mask = kAllLayers;
+  bool hitTriggers = true;
+  const btCollisionObject* object = nullptr;
+  int child = -1;
+  btVector3 point, normal;
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if ((static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mask) == 0) return false;
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return hitTriggers || o->hasContactResponse();
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    m_closestHitFraction = r.m_hitFraction;
+    object = r.m_hitCollisionObject;
+    child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    normal = normalInWorldSpace ? r.m_hitNormalLocal : object->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    point = r.m_hitPointLocal;
+    return r.m_hitFraction;
+  }
+};
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+
+  std::vector<RigidBody*> bodies;  // in the simulation, in order of joining
+  std::uint32_t nextId = 1;
+  int colliderCount = 0;
+
+  // One step's reports, and the pairs in touch at the previous step.
+  std::vector<ContactPoint> points;
+  std::vector<ContactReport> contacts;
+  std::vector<TriggerPair> triggers;
+  std::vector<std::uint64_t> solidKeys, previousSolidKeys, triggerKeys, previousTriggerKeys;
+
+  static Collider* ColliderOf(const btCollisionObject* o, int child) {
+    if (o->getUserIndex() == kStaticCollider) return static_cast<Collider*>(o->getUserPointer());
+    auto* b = static_cast<RigidBody*>(o->getUserPointer());
+    const auto& list = b->binding_->colliders;
+    if (child < 0 || child >= static_cast<int>(list.size())) return list.empty() ? nullptr : list.front();
+    return list[static_cast<std::size_t>(child)];
+  }
+  static SceneObject& ReceiverOf(const Collider& c) {
+    return c.AttachedRigidBody() ? c.AttachedRigidBody()->Object() : c.Object();
+  }
+  void WakeBodies() {
+    for (RigidBody* b : bodies) b->binding_->body->activate(true);
+  }
+};
+
+PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>()) {
+  layerMasks_.fill(kAllLayers);
+  impl_->dynamics.setGravity(ToBt(gravity_));
+  impl_->dynamics.setForceUpdateAllAabbs(false);
+  impl_->dynamics.setLatencyMotionStateInterpolation(false);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Bodies and colliders normally leave before the world goes; detach any left.
+  auto& objects = impl_->dynamics.getCollisionObjectArray();
+  while (objects.size() > 0) impl_->dynamics.removeCollisionObject(objects[objects.size() - 1]);
+}
+
+int PhysicsWorld::ColliderCount() const { return impl_->colliderCount; }
+
+// ---- colliders ----------------------------------------------------------------
+
+void PhysicsWorld::AddCollider(Collider& c) {
+  if (c.binding_) return;
+  if (c.id_ == 0) c.id_ = impl_->nextId++;
+  c.binding_ = std::make_unique<ColliderBinding>();
+  ++impl_->colliderCount;
+  if (RigidBody* body = NearestBody(c); body && body->binding_) {
+    c.body_ = body;
+    body->binding_->colliders.push_back(&c);
+    UpdateBody(*body);
+    return;
+  }
+  ColliderBinding& b = *c.binding_;
+  Transform& t = c.GetTransform();
+  t.SetWatched(true);
+  b.scale = AbsScale(t.LossyScale());
+  b.shape = MakeShape(c, b.scale);
+  b.object.setCollisionShape(b.shape.get());
+  b.object.setWorldTransform(Placement(t.TransformPoint(c.Center()), t.Rotation()));
+  b.object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                             (c.IsTrigger() ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+  b.object.setUserPointer(&c);
+  b.object.setUserIndex(kStaticCollider);
+  b.object.forceActivationState(ISLAND_SLEEPING);  // never simulated; only moved
+  impl_->dynamics.addCollisionObject(&b.object, GroupOf(c.Object()),
+                                     static_cast<int>(layerMasks_[static_cast<std::size_t>(LayerOf(c.Object()))]));
+  b.inWorld = true;
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+  if (!c.binding_) return;
+  --impl_->colliderCount;
+  if (RigidBody* body = c.body_) {
+    std::erase(body->binding_->colliders, &c);
+    c.body_ = nullptr;
+    c.binding_.reset();
+    UpdateBody(*body);
+    return;
+  }
+  if (c.binding_->inWorld) impl_->dynamics.removeCollisionObject(&c.binding_->object);
+  c.binding_.reset();
+  impl_->WakeBodies();  // whatever rested on it falls now
+}
+
+void PhysicsWorld::UpdateCollider(Collider& c) {
+  if (!c.binding_) return;
+  if (RigidBody* body = c.body_) {
+    UpdateBody(*body);
+    return;
+  }
+  ColliderBinding& b = *c.binding_;
+  Transform& t = c.GetTransform();
+  b.scale = AbsScale(t.LossyScale());
+  auto shape = MakeShape(c, b.scale);
+  b.object.setCollisionShape(shape.get());
+  b.shape = std::move(shape);
+  b.object.setWorldTransform(Placement(t.TransformPoint(c.Center()), t.Rotation()));
+  int flags = b.object.getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  if (c.IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  b.object.setCollisionFlags(flags);
+  impl_->dynamics.updateSingleAabb(&b.object);
+  impl_->WakeBodies();
+}
+
+void PhysicsWorld::UpdateTrigger(Collider& c) {
+  if (!c.binding_) return;
+  if (RigidBody* body = c.body_) {
+    UpdateBody(*body);
+    return;
+  }
+  btCollisionObject& o = c.binding_->object;
+  int flags = o.getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  if (c.IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  o.setCollisionFlags(flags);
+  impl_->WakeBodies();
+}
+
+// ---- bodies -------------------------------------------------------------------
+
+void PhysicsWorld::AddBody(RigidBody& body) {
+  if (body.binding_) return;
+  body.binding_ = std::make_unique<BodyBinding>();
+  Transform& t = body.GetTransform();
+  t.SetWatched(true);
+  body.position_ = t.Position();
+  body.rotation_ = t.Rotation();
+  body.binding_->writtenPosition = body.position_;
+  body.binding_->writtenRotation = body.rotation_;
+  btRigidBody::btRigidBodyConstructionInfo info(body.def_.mass, nullptr, nullptr);
+  body.binding_->body = std::make_unique<btRigidBody>(info);
+  btRigidBody& rb = *body.binding_->body;
+  rb.setUserPointer(&body);
+  rb.setUserIndex(kBody);
+  rb.setWorldTransform(Placement(body.position_, body.rotation_));
+  rb.setInterpolationWorldTransform(rb.getWorldTransform());
+  impl_->bodies.push_back(&body);
+
+  // Colliders that were static until now (made before the body) join it.
+  std::vector<Collider*> found;
+  body.Object().GetComponentsInChildren(found);
+  for (Collider* c : found) {
+    if (!c->binding_ || c->body_ || NearestBody(*c) != &body) continue;
+    RemoveCollider(*c);
+    AddColliderToBody(*c, body);
+  }
+  UpdateBody(body);
+}
+
+void PhysicsWorld::AddColliderToBody(Collider& c, RigidBody& body) {
+  if (c.id_ == 0) c.id_ = impl_->nextId++;
+  c.binding_ = std::make_unique<ColliderBinding>();
+  ++impl_->colliderCount;
+  c.body_ = &body;
+  body.binding_->colliders.push_back(&c);
+}
+
+void PhysicsWorld::RemoveBody(RigidBody& body) {
+  if (!body.binding_) return;
+  BodyBinding& b = *body.binding_;
+  if (b.body->isInWorld()) impl_->dynamics.removeRigidBody(b.body.get());
+  std::erase(impl_->bodies, &body);
+  std::vector<Collider*> colliders = std::move(b.colliders);
+  body.binding_.reset();
+  // Its colliders that stay switched on become static (or join a body further up).
+  for (Collider* c : colliders) {
+    c->body_ = nullptr;
+    c->binding_.reset();
+    --impl_->colliderCount;
+    if (c->IsActiveAndEnabled()) AddCollider(*c);
+  }
+}
+
+// Rebuilds the body's shape and settings: a rare event (a collider joined or
+// left, a setting changed), done by taking the body out and putting it back.
+void PhysicsWorld::UpdateBody(RigidBody& body) {
+  if (!body.binding_) return;
+  BodyBinding& b = *body.binding_;
+  btRigidBody& rb = *b.body;
+  if (rb.isInWorld()) impl_->dynamics.removeRigidBody(&rb);
+
+  auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.colliders.size()));
+  const Transform& bt = body.GetTransform();
+  const Quat inverseRotation = glm::inverse(bt.Rotation());
+  const Vec3 origin = bt.Position();
+  bool allTriggers = !b.colliders.empty();
+  for (Collider* c : b.colliders) {
+    ColliderBinding& cb = *c->binding_;
+    const Transform& ct = c->GetTransform();
+    cb.scale = AbsScale(ct.LossyScale());
+    cb.shape = MakeShape(*c, cb.scale);
+    const Vec3 local = inverseRotation * (ct.TransformPoint(c->Center()) - origin);
+    compound->addChildShape(Placement(local, inverseRotation * ct.Rotation()), cb.shape.get());
+    allTriggers = allTriggers && c->IsTrigger();
+  }
+  rb.setCollisionShape(compound.get());
+  b.compound = std::move(compound);
+
+  const RigidBodyDef& d = body.def_;
+  const bool dynamic = !d.isKinematic && d.mass > 0.0f;
+  btVector3 inertia(0, 0, 0);
+  if (dynamic && b.compound->getNumChildShapes() > 0) b.compound->calculateLocalInertia(d.mass, inertia);
+  rb.setMassProps(dynamic ? d.mass : 0.0f, inertia);
+  int flags =
+      rb.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  if (d.isKinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+  if (allTriggers) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  rb.setCollisionFlags(flags);
+  rb.setLinearFactor(btVector3(HasFlag(d.constraints, Freeze::PositionX) ? 0 : 1,
+                               HasFlag(d.constraints, Freeze::PositionY) ? 0 : 1,
+                               HasFlag(d.constraints, Freeze::PositionZ) ? 0 : 1));
+  rb.setAngularFactor(btVector3(HasFlag(d.constraints, Freeze::RotationX) ? 0 : 1,
+                                HasFlag(d.constraints, Freeze::RotationY) ? 0 : 1,
+                                HasFlag(d.constraints, Freeze::RotationZ) ? 0 : 1));
+  rb.setRestitution(0);
+  if (d.useGravity) {
+    rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+  } else {
+    rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    rb.setGravity(btVector3(0, 0, 0));
+  }
+  const int group = GroupOf(body.Object());
+  impl_->dynamics.addRigidBody(&rb, group,
+                               static_cast<int>(layerMasks_[static_cast<std::size_t>(LayerOf(body.Object()))]));
+  if (d.isKinematic || d.sleepThreshold <= 0.0f) {
+    rb.forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    const float speed = std::sqrt(2.0f * d.sleepThreshold);
+    rb.setSleepingThresholds(speed, speed);
+    rb.forceActivationState(ACTIVE_TAG);
+  }
+  rb.activate(true);
+}
+
+void PhysicsWorld::TurnBodyNow(RigidBody& body) {
+  if (!body.binding_) return;
+  btRigidBody& rb = *body.binding_->body;
+  btTransform t = rb.getWorldTransform();
+  t.setRotation(ToBt(body.rotation_));
+  rb.setWorldTransform(t);
+  rb.setInterpolationWorldTransform(t);
+  impl_->dynamics.updateSingleAabb(&rb);
+  Transform& tr = body.GetTransform();
+  tr.SetRotation(body.rotation_);
+  body.binding_->writtenRotation = tr.Rotation();
+  body.binding_->writtenPosition = tr.Position();
+}
+
+// ---- the step -----------------------------------------------------------------
+
+void PhysicsWorld::FixedStep(float dt) {
+  ++stepCount_;
+  Impl& m = *impl_;
+
+  // 1. Static colliders follow their transforms; bodies moved from outside are placed there.
+  for (Transform* t : world_.TakeMovedTransforms()) {
+    for (const auto& comp : t->Object().Components()) {
+      if (auto* c = dynamic_cast<Collider*>(comp.get())) {
+        if (!c->binding_ || !c->binding_->inWorld) continue;
+        ColliderBinding& b = *c->binding_;
+        if (AbsScale(t->LossyScale()) != b.scale) {
+          UpdateCollider(*c);
+          continue;
+        }
+        b.object.setWorldTransform(Placement(t->TransformPoint(c->Center()), t->Rotation()));
+        m.dynamics.updateSingleAabb(&b.object);
+      } else if (auto* body = dynamic_cast<RigidBody*>(comp.get()); body && body->binding_) {
+        BodyBinding& b = *body->binding_;
+        const Vec3 p = t->Position();
+        const Quat r = t->Rotation();
+        if (p == b.writtenPosition && r == b.writtenRotation) continue;
+        btTransform placement = Placement(p, r);
+        b.body->setWorldTransform(placement);
+        b.body->setInterpolationWorldTransform(placement);
+        b.body->activate(true);
+        m.dynamics.updateSingleAabb(b.body.get());
+        body->position_ = p;
+        body->rotation_ = r;
+        b.writtenPosition = p;
+        b.writtenRotation = r;
+      }
+    }
+  }
+
+  // 2. Move requests: placed there, with no speed left from the move.
+  for (RigidBody* body : m.bodies) {
+    if (!body->hasMove_ && !body->hasTurn_) continue;
+    btRigidBody& rb = *body->binding_->body;
+    btTransform t = rb.getWorldTransform();
+    if (body->hasMove_) t.setOrigin(ToBt(body->movePosition_));
+    if (body->hasTurn_) t.setRotation(ToBt(body->moveRotation_));
+    body->hasMove_ = body->hasTurn_ = false;
+    rb.setWorldTransform(t);
+    rb.setInterpolationWorldTransform(t);
+    const btVector3 zero(0, 0, 0);
+    rb.setLinearVelocity(zero);
+    rb.setAngularVelocity(zero);
+    rb.setInterpolationLinearVelocity(zero);
+    rb.setInterpolationAngularVelocity(zero);
+    rb.clearForces();
+    rb.activate(true);
+    m.dynamics.updateSingleAabb(&rb);
+  }
+
+  // 3. Advance.
+  m.dynamics.stepSimulation(dt, 1, dt);
+
+  // 4. Bodies write their placement back.
+  for (RigidBody* body : m.bodies) {
+    BodyBinding& b = *body->binding_;
+    const btTransform& t = b.body->getWorldTransform();
+    body->position_ = FromBt(t.getOrigin());
+    body->rotation_ = glm::normalize(FromBt(t.getRotation()));
+    Transform& tr = body->GetTransform();
+    tr.SetPositionAndRotation(body->position_, body->rotation_);
+    b.writtenPosition = tr.Position();
+    b.writtenRotation = tr.Rotation();
+  }
+
+  // 5. Reports.
+  GatherReports();
+  DeliverReports();
+}
+
+void PhysicsWorld::GatherReports() {
+  Impl& m = *impl_;
+  m.points.clear();
+  m.contacts.clear();
+  m.triggers.clear();
+  m.solidKeys.clear();
+  std::swap(m.triggerKeys, m.previousTriggerKeys);
+  m.triggerKeys.clear();
+
+  struct Touch {
+    Collider* a;
+    Collider* b;
+    int point;
+  };
+  const int manifolds = m.dispatcher.getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    const btPersistentManifold* mf = m.dispatcher.getManifoldByIndexInternal(i);
+    Touch touches[8];
+    int count = 0;
+    for (int p = 0; p < mf->getNumContacts() && count < 8; ++p) {
+      const btManifoldPoint& pt = mf->getContactPoint(p);
+      if (pt.getDistance() > 0) continue;
+      Collider* a = Impl::ColliderOf(mf->getBody0(), pt.m_index0);
+      Collider* b = Impl::ColliderOf(mf->getBody1(), pt.m_index1);
+      if (a && b) touches[count++] = {a, b, p};
+    }
+    // One report per pair of colliders (a compound body may touch with several).
+    for (int k = 0; k < count; ++k) {
+      if (!touches[k].a) continue;
+      Collider* a = touches[k].a;
+      Collider* b = touches[k].b;
+      const std::uint64_t key = PairKey(a->id_, b->id_);
+      if (a->IsTrigger() || b->IsTrigger()) {
+        m.triggers.push_back({key, a, b});
+        for (int j = k; j < count; ++j) {
+          if (touches[j].a == a && touches[j].b == b) touches[j].a = nullptr;
+        }
+        continue;
+      }
+      m.solidKeys.push_back(key);
+      const bool begin = !std::binary_search(m.previousSolidKeys.begin(), m.previousSolidKeys.end(), key);
+      // a's report, normals towards a (Bullet's normal on body1 points at body0), then b's.
+      const auto firstA = static_cast<std::uint32_t>(m.points.size());
+      for (int j = k; j < count; ++j) {
+        if (touches[j].a != a || touches[j].b != b) continue;
+        const btManifoldPoint& pt = mf->getContactPoint(touches[j].point);
+        m.points.push_back({FromBt(pt.getPositionWorldOnB()), FromBt(pt.m_normalWorldOnB), pt.getDistance()});
+      }
+      const auto n = static_cast<std::uint32_t>(m.points.size()) - firstA;
+      const auto firstB = static_cast<std::uint32_t>(m.points.size());
+      for (int j = k; j < count; ++j) {
+        if (touches[j].a != a || touches[j].b != b) continue;
+        const btManifoldPoint& pt = mf->getContactPoint(touches[j].point);
+        m.points.push_back({FromBt(pt.getPositionWorldOnA()), -FromBt(pt.m_normalWorldOnB), pt.getDistance()});
+        touches[j].a = nullptr;
+      }
+      m.contacts.push_back({a, b, firstA, n, begin});
+      m.contacts.push_back({b, a, firstB, n, begin});
+    }
+  }
+  std::sort(m.solidKeys.begin(), m.solidKeys.end());
+  std::swap(m.solidKeys, m.previousSolidKeys);
+
+  std::sort(m.triggers.begin(), m.triggers.end(),
+            [](const TriggerPair& x, const TriggerPair& y) { return x.key < y.key; });
+  m.triggers.erase(std::unique(m.triggers.begin(), m.triggers.end(),
+                               [](const TriggerPair& x, const TriggerPair& y) { return x.key == y.key; }),
+                   m.triggers.end());
+  for (const TriggerPair& t : m.triggers) m.triggerKeys.push_back(t.key);
+  // Keep only the entries: pairs not in touch at the previous step.
+  std::erase_if(m.triggers, [&](const TriggerPair& t) {
+    return std::binary_search(m.previousTriggerKeys.begin(), m.previousTriggerKeys.end(), t.key);
+  });
+}
+
+void PhysicsWorld::DeliverReports() {
+  Impl& m = *impl_;
+  auto toComponents = [](SceneObject& receiver, auto&& call) {
+    for (std::size_t i = 0; i < receiver.Components().size(); ++i) call(*receiver.Components()[i]);
+  };
+  for (const ContactReport& r : m.contacts) {
+    if (!r.self->IsActiveAndEnabled()) continue;
+    const Collision collision{r.other, r.self, r.other->AttachedRigidBody(),
+                              std::span<const ContactPoint>(m.points.data() + r.first, r.count)};
+    toComponents(Impl::ReceiverOf(*r.self), [&](Component& c) {
+      if (r.begin) {
+        LifeMoments::ContactBegin(c, collision);
+      } else {
+        LifeMoments::ContactStay(c, collision);
+      }
+    });
+  }
+  for (const TriggerPair& t : m.triggers) {
+    toComponents(Impl::ReceiverOf(*t.a), [&](Component& c) { LifeMoments::TriggerEntry(c, *t.b); });
+    toComponents(Impl::ReceiverOf(*t.b), [&](Component& c) { LifeMoments::TriggerEntry(c, *t.a); });
+  }
+}
+
+// ---- queries and settings -------------------------------------------------------
+
+bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float distance, LayerMask mask,
+                              TriggerRule rule, CastHit* hit) const {
+  const float length = glm::length(direction);
+  if (length <= 1e-5f || distance <= 0.0f || radius <= 0.0f) return false;
+  const Vec3 end = origin + direction / length * distance;
+  SweepCallback cb;
+  cb.mask = mask;
+  cb.hitTriggers = rule == TriggerRule::Collide || (rule == TriggerRule::UseWorldDefault && queriesHitTriggers_);
+  btSphereShape sphere(radius);
+  const btQuaternion none(0, 0, 0, 1);
+  impl_->dynamics.convexSweepTest(&sphere, btTransform(none, ToBt(origin)), btTransform(none, ToBt(end)), cb);
+  if (!cb.hasHit()) return false;
+  if (hit) {
+    hit->point = FromBt(cb.point);
+    hit->normal = FromBt(cb.normal);
+    hit->distance = cb.m_closestHitFraction * distance;
+    hit->collider = Impl::ColliderOf(cb.object, cb.child);
+  }
+  return true;
+}
+
+LayerMask PhysicsWorld::CollisionMask(int layer) const {
+  return layer >= 0 && layer < 32 ? layerMasks_[static_cast<std::size_t>(layer)] : 0u;
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
+  return (CollisionMask(layerA) & LayerBit(layerB)) == 0;
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+  if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) {
+    Log::Warning(fmt::format("IgnoreLayerCollision: layers {} and {} are not both in 0..31", layerA, layerB));
+    return;
+  }
+  if (GetIgnoreLayerCollision(layerA, layerB) == ignore) return;
+  auto& a = layerMasks_[static_cast<std::size_t>(layerA)];
+  auto& b = layerMasks_[static_cast<std::size_t>(layerB)];
+  if (ignore) {
+    a &= ~LayerBit(layerB);
+    b &= ~LayerBit(layerA);
+  } else {
+    a |= LayerBit(layerB);
+    b |= LayerBit(layerA);
+  }
+  // Rare (scenes set the matrix up once): every object goes out and back in
+  // with its new mask, so that the broadphase forgets pairs now ignored.
+  auto& objects = impl_->dynamics.getCollisionObjectArray();
+  std::vector<btCollisionObject*> all(objects.size());
+  for (int i = 0; i < objects.size(); ++i) all[static_cast<std::size_t>(i)] = objects[i];
+  for (btCollisionObject* o : all) {
+    const int group = o->getBroadphaseHandle()->m_collisionFilterGroup;
+    const int layer = std::countr_zero(static_cast<std::uint32_t>(group));
+    const int maskOf = static_cast<int>(layerMasks_[static_cast<std::size_t>(layer)]);
+    if (auto* rb = btRigidBody::upcast(o)) {
+      impl_->dynamics.removeRigidBody(rb);
+      impl_->dynamics.addRigidBody(rb, group, maskOf);
+    } else {
+      impl_->dynamics.removeCollisionObject(o);
+      impl_->dynamics.addCollisionObject(o, group, maskOf);
+    }
+  }
+}
+
+void PhysicsWorld::SetGravity(Vec3 gravity) {
+  gravity_ = gravity;
+  impl_->dynamics.setGravity(ToBt(gravity));
+  for (RigidBody* b : impl_->bodies) {
+    btRigidBody& rb = *b->binding_->body;
+    if (!(rb.getFlags() & BT_DISABLE_WORLD_GRAVITY)) rb.setGravity(ToBt(gravity));
+    rb.activate(true);
+  }
+}
+
+}  // namespace engine
