@@ -1,0 +1,62 @@
+#pragma once
+// Cameras: a view of the world drawn into a normalized rectangle of the screen
+// (x, y, width, height in 0..1, origin at the lower left), so two cameras can
+// split the screen. Cameras draw in order of `depth`, lowest first.
+//
+// The camera looks along its object's forward (+z) axis with +x to the right
+// and +y up. The world's axes are left-handed, so the view and projection
+// matrices are left-handed too: the picture is never mirrored.
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+enum class CameraClearFlags { SolidColor, DepthOnly, Nothing };
+
+// Six planes (a, b, c, d) with a·p + d >= 0 inside.
+struct Frustum {
+  Vec4 planes[6];
+  static Frustum FromViewProjection(const Mat4& viewProjection);
+  bool Intersects(const Bounds& box) const;
+};
+
+class Camera : public Component {
+ public:
+  Rect rect{0.0f, 0.0f, 1.0f, 1.0f};  // normalized viewport rectangle
+  Color backgroundColor{0.55f, 0.78f, 0.92f, 1.0f};
+  CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
+  float depth = 0.0f;
+  float fieldOfView = 60.0f;  // vertical, degrees
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 300.0f;
+  bool orthographic = false;
+  float orthographicSize = 5.0f;    // half the view's height in world units
+  std::uint32_t cullingMask = ~0u;  // layers of renderers it sees
+  std::uint32_t volumeMask = ~0u;   // layers of post-processing volumes that apply to it
+
+  // The viewport in pixels of a screen of that size (clamped to the screen, rounded).
+  Rect PixelRect(int screenWidth, int screenHeight) const;
+  float Aspect(int screenWidth, int screenHeight) const;
+  Mat4 ViewMatrix() const;
+  Mat4 ProjectionMatrix(float aspect) const;
+  Mat4 ViewProjection(int screenWidth, int screenHeight) const {
+    return ProjectionMatrix(Aspect(screenWidth, screenHeight)) * ViewMatrix();
+  }
+  // A world point in the camera's viewport: x, y in 0..1 (origin lower left), z the distance ahead.
+  Vec3 WorldToViewportPoint(Vec3 world, int screenWidth, int screenHeight) const;
+  bool Sees(int layer) const { return (cullingMask >> (layer & 31)) & 1u; }
+
+ protected:
+  void OnActivate() override;
+  void OnDeactivate() override;
+
+ private:
+  friend class RenderSystem;
+  int slot_ = -1;
+  std::uint64_t activation_ = 0;
+};
+
+}  // namespace engine

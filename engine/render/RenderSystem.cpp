@@ -1,0 +1,135 @@
+// The render system: registration, the late stage (brains, particles),
+// visibility, and the post-processing each camera sees.
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraBrain.h"
+#include "engine/render/Light.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+RenderSystem& RenderSystem::Of(World& world) { return world.GetSubsystem<RenderSystem>(); }
+
+// Lists keep each member's index in the member itself: adding and removing
+// cost O(1); a removal moves the last member into the freed place.
+template <class T>
+void RenderSystem::AddTo(std::vector<T*>& list, T& item) {
+  if (item.slot_ >= 0) return;
+  item.slot_ = static_cast<int>(list.size());
+  list.push_back(&item);
+}
+
+template <class T>
+void RenderSystem::RemoveFrom(std::vector<T*>& list, T& item) {
+  const int slot = item.slot_;
+  if (slot < 0) return;
+  T* last = list.back();
+  list[static_cast<std::size_t>(slot)] = last;
+  last->slot_ = slot;
+  list.pop_back();
+  item.slot_ = -1;
+}
+
+void RenderSystem::Add(Camera& c) {
+  AddTo(cameras_, c);
+  camerasSorted_ = false;
+}
+void RenderSystem::Remove(Camera& c) {
+  RemoveFrom(cameras_, c);
+  camerasSorted_ = false;
+}
+void RenderSystem::Add(Renderer& r) { AddTo(renderers_, r); }
+void RenderSystem::Remove(Renderer& r) {
+  RemoveFrom(renderers_, r);
+  r.visible_ = false;  // unseen while away: seen again on return, it reports again
+}
+void RenderSystem::Add(DirectionalLight& l) {
+  if (std::find(lights_.begin(), lights_.end(), &l) == lights_.end()) lights_.push_back(&l);
+}
+void RenderSystem::Remove(DirectionalLight& l) { std::erase(lights_, &l); }
+void RenderSystem::Add(ParticleSystem& p) { AddTo(particles_, p); }
+void RenderSystem::Remove(ParticleSystem& p) { RemoveFrom(particles_, p); }
+void RenderSystem::Add(VirtualCamera& v) { AddTo(virtualCameras_, v); }
+void RenderSystem::Remove(VirtualCamera& v) { RemoveFrom(virtualCameras_, v); }
+void RenderSystem::Add(CameraBrain& b) { AddTo(brains_, b); }
+void RenderSystem::Remove(CameraBrain& b) { RemoveFrom(brains_, b); }
+void RenderSystem::Add(PostProcessVolume& v) { AddTo(volumes_, v); }
+void RenderSystem::Remove(PostProcessVolume& v) { RemoveFrom(volumes_, v); }
+
+std::span<Camera* const> RenderSystem::Cameras() {
+  if (!camerasSorted_) {
+    std::sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) {
+      return a->depth != b->depth ? a->depth < b->depth : a->activation_ < b->activation_;
+    });
+    for (std::size_t i = 0; i < cameras_.size(); ++i) cameras_[i]->slot_ = static_cast<int>(i);
+    camerasSorted_ = true;
+  }
+  return cameras_;
+}
+
+void RenderSystem::LateFrame() {
+  const TimeState& t = world_.time;
+  // Brains only move transforms: nothing joins or leaves the lists meanwhile.
+  for (CameraBrain* brain : brains_) brain->Apply(t.deltaTime, t.unscaledDeltaTime, t.frameCount);
+  for (ParticleSystem* p : particles_) p->Simulate(t.deltaTime);
+}
+
+void RenderSystem::Visibility() {
+  camerasSorted_ = false;  // depths may have changed since the last frame
+  const int w = world_.screen.width, h = world_.screen.height;
+  frustums_.clear();
+  masks_.clear();
+  for (const Camera* c : Cameras()) {
+    if (c->PixelRect(w, h).width <= 0 || c->PixelRect(w, h).height <= 0) continue;
+    frustums_.push_back(Frustum::FromViewProjection(c->ViewProjection(w, h)));
+    masks_.push_back(c->cullingMask);
+  }
+  becameVisible_.clear();
+  for (Renderer* r : renderers_) {
+    bool seen = false;
+    Bounds box;
+    if (r->WorldBounds(box)) {
+      const std::uint32_t bit = 1u << (r->Object().layer & 31);
+      for (std::size_t i = 0; i < frustums_.size() && !seen; ++i) {
+        seen = (masks_[i] & bit) && frustums_[i].Intersects(box);
+      }
+    }
+    if (seen && !r->visible_) becameVisible_.push_back(r->Object().GetHandle());
+    r->visible_ = seen;
+  }
+  // Reported after the walk: a listener may switch renderers on or off.
+  for (Handle handle : becameVisible_) {
+    auto* object = static_cast<SceneObject*>(world_.handles.Resolve(handle));
+    if (!object || !object->ActiveInHierarchy()) continue;
+    for (std::size_t i = 0; i < object->Components().size(); ++i) {
+      Component& c = *object->Components()[i];
+      if (c.IsActiveAndEnabled()) LifeMoments::BecameVisible(c);
+    }
+  }
+}
+
+CameraEffects RenderSystem::EffectsFor(const Camera& camera) const {
+  byPriority_.assign(volumes_.begin(), volumes_.end());
+  std::stable_sort(byPriority_.begin(), byPriority_.end(),
+                   [](const PostProcessVolume* a, const PostProcessVolume* b) { return a->priority < b->priority; });
+  CameraEffects effects;
+  for (const PostProcessVolume* v : byPriority_) {
+    if (!((camera.volumeMask >> (v->Object().layer & 31)) & 1u)) continue;
+    const PostProcessProfile* profile = v->ActiveProfile();
+    const Vignette* vignette = profile ? profile->TryGetVignette() : nullptr;
+    if (!vignette || !vignette->active) continue;
+    const float weight = Clamp01(v->weight);
+    effects.vignetteIntensity = Lerp(effects.vignetteIntensity, Clamp01(vignette->intensity), weight);
+    effects.vignetteSmoothness = Lerp(effects.vignetteSmoothness, vignette->smoothness, weight);
+    effects.vignetteColor = Color::Lerp(effects.vignetteColor, vignette->color, weight);
+    effects.vignetteCenter += (vignette->center - effects.vignetteCenter) * weight;
+  }
+  return effects;
+}
+
+}  // namespace engine

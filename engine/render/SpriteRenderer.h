@@ -1,0 +1,27 @@
+#pragma once
+// Draws a sprite as a quad in its object's x-y plane (facing along -z),
+// tinted by a colour; the sprite's pivot sits at the object's position.
+#include <memory>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class SpriteRenderer : public Renderer {
+ public:
+  SpriteRenderer() : Renderer(RendererKind::Sprite) { castShadows = false; }
+  explicit SpriteRenderer(std::shared_ptr<Sprite> s) : SpriteRenderer() { sprite = std::move(s); }
+
+  std::shared_ptr<Sprite> sprite;
+  Color color = Color::White();
+  bool flipX = false;
+  bool flipY = false;
+  bool billboard = false;  // turn to face each camera
+
+  // The quad's corners in object space: lower left and upper right.
+  void LocalQuad(Vec2& min, Vec2& max) const;
+  bool WorldBounds(Bounds& out) const override;
+};
+
+}  // namespace engine

@@ -1,0 +1,144 @@
+// Cameras: split-screen viewports, unmirrored projection, brains that follow.
+#include <gtest/gtest.h>
+
+#include "engine/render/Render.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+using testing_support::WorldTest;
+
+namespace {
+
+class CameraTest : public WorldTest {
+ protected:
+  Camera& MakeCamera(Vec3 position, Quat rotation = IdentityQuat()) {
+    SceneObject& o = World().CreateObject("Camera");
+    o.transform.SetPositionAndRotation(position, rotation);
+    return o.AddComponent<Camera>();
+  }
+};
+
+TEST_F(CameraTest, ViewportRectanglesBecomePixelRectangles) {
+  struct Case {
+    Rect rect;
+    Rect pixels;
+  };
+  const Case cases[] = {
+      {{0.0f, 0.0f, 0.5f, 1.0f}, {0, 0, 640, 720}},     // left half
+      {{0.5f, 0.0f, 0.5f, 1.0f}, {640, 0, 640, 720}},   // right half
+      {{0.0f, 0.5f, 1.0f, 0.5f}, {0, 360, 1280, 360}},  // top half
+      {{-0.5f, 0.0f, 1.0f, 2.0f}, {0, 0, 640, 720}},    // clamped to the screen
+      {{1.2f, 0.0f, 0.5f, 1.0f}, {1280, 0, 0, 720}},    // off screen: empty
+  };
+  Camera& camera = MakeCamera({0, 0, 0});
+  for (const Case& c : cases) {
+    camera.rect = c.rect;
+    EXPECT_EQ(camera.PixelRect(1280, 720), c.pixels) << c.rect.x << "," << c.rect.width;
+  }
+  camera.rect = {0.0f, 0.0f, 0.5f, 1.0f};
+  EXPECT_FLOAT_EQ(camera.Aspect(1280, 720), 640.0f / 720.0f);
+}
+
+TEST_F(CameraTest, PictureIsNotMirrored) {
+  Camera& camera = MakeCamera({0, 0, 0});
+  const Vec3 right = camera.WorldToViewportPoint({1, 0, 5}, 1280, 720);
+  const Vec3 up = camera.WorldToViewportPoint({0, 1, 5}, 1280, 720);
+  EXPECT_GT(right.x, 0.5f);
+  EXPECT_NEAR(right.y, 0.5f, 1e-5f);
+  EXPECT_GT(up.y, 0.5f);
+  EXPECT_NEAR(camera.WorldToViewportPoint({0, 0, 5}, 1280, 720).z, 5.0f, 1e-4f);
+  // Turned +90 degrees about y the camera looks along +x, and +z is on its left.
+  camera.GetTransform().SetRotation(EulerDegrees(0, 90, 0));
+  const Vec3 ahead = camera.WorldToViewportPoint({5, 0, 0}, 1280, 720);
+  EXPECT_NEAR(ahead.x, 0.5f, 1e-5f);
+  EXPECT_LT(camera.WorldToViewportPoint({5, 0, 1}, 1280, 720).x, 0.5f);
+}
+
+// Moves its object in LateUpdate, before the brains apply.
+class LateMover : public Component {
+ public:
+  Vec3 step{0, 0, 1};
+
+ protected:
+  void LateUpdate() override { GetTransform().Translate(step); }
+};
+
+TEST_F(CameraTest, BrainSnapsToANewVirtualCameraThenFollowsSmoothly) {
+  SceneObject& player = World().CreateObject("Player");
+  SceneObject& vcamObject = World().CreateObject("VirtualCamera");
+  VirtualCamera& vcam = vcamObject.AddComponent<VirtualCamera>();
+  vcam.follow = player;
+  vcam.followOffset = {0, 5, -4};
+  vcam.damping = {0.5f, 0.5f, 0.5f};
+  Camera& camera = MakeCamera({100, 100, 100});
+  CameraBrain& brain = camera.Object().AddComponent<CameraBrain>();
+  World().RunFrames(1);
+  EXPECT_EQ(brain.ActiveVirtualCamera(), &vcam);
+  EXPECT_EQ(camera.GetTransform().Position(), Vec3(0, 5, -4));  // snapped, no easing from (100, 100, 100)
+
+  auto& mover = player.AddComponent<LateMover>();
+  World().RunFrames(1);  // the target moved 1 in LateUpdate of this very frame
+  const float z1 = camera.GetTransform().Position().z;
+  EXPECT_GT(z1, -4.0f);
+  EXPECT_LT(z1, -3.0f);  // eased, not rigid
+  mover.SetEnabled(false);
+  World().RunSeconds(5.0);  // ten damping times later it has arrived
+  EXPECT_NEAR(camera.GetTransform().Position().z, -3.0f, 1e-3f);
+
+  World().time.timeScale = 0.0f;  // paused: the camera holds still while the target jumps
+  player.transform.SetPosition({0, 0, 50});
+  World().RunFrames(3);
+  EXPECT_NEAR(camera.GetTransform().Position().z, -3.0f, 1e-3f);
+}
+
+TEST_F(CameraTest, EachBrainTakesTheVirtualCameraOnALayerItSees) {
+  SceneObject& p1 = World().CreateObject("P1");
+  SceneObject& p2 = World().CreateObject("P2");
+  p2.transform.SetPosition({10, 0, 0});
+  auto makeRig = [&](SceneObject& target, int layer, Rect rect) -> Camera& {
+    SceneObject& v = World().CreateObject("VirtualCamera");
+    v.layer = layer;
+    auto& vcam = v.AddComponent<VirtualCamera>();
+    vcam.follow = target;
+    vcam.followOffset = {0, 5, -4};
+    Camera& camera = MakeCamera({0, 0, 0});
+    camera.rect = rect;
+    camera.cullingMask = ~0u & ~(1u << (layer == 20 ? 21 : 20));
+    camera.Object().AddComponent<CameraBrain>();
+    return camera;
+  };
+  Camera& left = makeRig(p1, 20, {0, 0, 0.5f, 1});
+  Camera& right = makeRig(p2, 21, {0.5f, 0, 0.5f, 1});
+  World().RunFrames(1);
+  EXPECT_EQ(left.GetTransform().Position(), Vec3(0, 5, -4));
+  EXPECT_EQ(right.GetTransform().Position(), Vec3(10, 5, -4));
+}
+
+TEST_F(CameraTest, VolumesApplyToTheCamerasThatSeeTheirLayer) {
+  Camera& a = MakeCamera({0, 0, 0});
+  Camera& b = MakeCamera({0, 0, 0});
+  a.volumeMask = 1u << 8;
+  b.volumeMask = 1u << 9;
+  auto shared = std::make_shared<PostProcessProfile>("Ink");
+  shared->vignette = Vignette{};
+  SceneObject& v1 = World().CreateObject("Volume1");
+  v1.layer = 8;
+  auto& volume1 = v1.AddComponent<PostProcessVolume>();
+  volume1.sharedProfile = shared;
+  SceneObject& v2 = World().CreateObject("Volume2");
+  v2.layer = 9;
+  v2.AddComponent<PostProcessVolume>().sharedProfile = shared;
+
+  // The own profile is a copy: writing it leaves the shared one and the other volume alone.
+  volume1.Profile()->TryGetVignette()->intensity = 0.75f;
+  EXPECT_FLOAT_EQ(shared->vignette->intensity, 0.0f);
+  auto& rs = RenderSystem::Of(World());
+  EXPECT_FLOAT_EQ(rs.EffectsFor(a).vignetteIntensity, 0.75f);
+  EXPECT_FLOAT_EQ(rs.EffectsFor(b).vignetteIntensity, 0.0f);
+  shared->vignette->intensity = 0.5f;  // b's volume still reads the shared profile
+  EXPECT_FLOAT_EQ(rs.EffectsFor(b).vignetteIntensity, 0.5f);
+  v1.SetActive(false);
+  EXPECT_FLOAT_EQ(rs.EffectsFor(a).vignetteIntensity, 0.0f);
+}
+
+}  // namespace
