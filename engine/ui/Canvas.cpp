@@ -1,0 +1,35 @@
+#include "engine/ui/Canvas.h"
+
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+Vec2 Canvas::PixelSize() const {
+  const ScreenState& s = GetWorld().screen;
+  return {static_cast<float>(s.width > 0 ? s.width : 1), static_cast<float>(s.height > 0 ? s.height : 1)};
+}
+
+float Canvas::ScaleFactor() const {
+  if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) return 1.0f;
+  const Vec2 pixels = PixelSize();
+  const float byWidth = std::log2(pixels.x / referenceResolution.x);
+  const float byHeight = std::log2(pixels.y / referenceResolution.y);
+  return std::exp2(Lerp(byWidth, byHeight, Clamp01(matchWidthOrHeight)));
+}
+
+bool Canvas::IsRoot() const {
+  const Transform* parent = GetTransform().Parent();
+  return !parent || !parent->Object().GetComponentInParent<RectTransform>();
+}
+
+void Canvas::OnCreate() {
+  if (!Object().GetComponent<RectTransform>()) Object().AddComponent<RectTransform>();
+  GetWorld().GetSubsystem<UiSystem>().RegisterCanvas(*this);
+}
+
+}  // namespace engine

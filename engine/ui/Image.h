@@ -1,0 +1,30 @@
+#pragma once
+// A UI image: a sprite (or a plain rectangle without one) tinted by its colour,
+// optionally shown only in part (a fill amount along a direction or around
+// the centre), as gauges and progress bars use it.
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Sprite.h"
+
+namespace engine {
+
+enum class ImageType { Simple, Filled };
+enum class FillMethod { Horizontal, Vertical, Radial360 };
+
+class Image : public Graphic {
+ public:
+  Image() : Graphic(GraphicKind::Image) {}
+
+  const Sprite* sprite = nullptr;  // owned by the content; nullptr: a plain rectangle
+  ImageType type = ImageType::Simple;
+  FillMethod fillMethod = FillMethod::Horizontal;
+  bool fillFromEnd = false;  // fill from the right / top / counter-clockwise
+
+  // 0..1, only for ImageType::Filled; values outside are clamped.
+  float FillAmount() const { return fillAmount_; }
+  void SetFillAmount(float amount);
+
+ private:
+  float fillAmount_ = 1.0f;
+};
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+// A UI text label with rich text. Setting the text parses it once into the
+// plain text and its runs of style, which the renderer draws.
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RichText.h"
+
+namespace engine {
+
+enum class TextAlignment { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
+
+class TextLabel : public Graphic {
+ public:
+  TextLabel() : Graphic(GraphicKind::Label) { raycastTarget = false; }
+
+  float fontSize = 36.0f;  // canvas units
+  bool bold = false;       // the whole label
+  TextAlignment alignment = TextAlignment::Center;
+  bool richText = true;  // false: tags are shown as they stand
+
+  const std::string& Text() const { return text_; }
+  void SetText(std::string_view text);
+  // The text without its tags, and its runs of one style each.
+  const std::string& PlainText() const { return plain_; }
+  std::span<const TextRun> Runs() const { return runs_; }
+
+ private:
+  std::string text_;
+  std::string plain_;
+  std::vector<TextRun> runs_;
+};
+
+}  // namespace engine

@@ -1,0 +1,233 @@
+#include "engine/ui/UiSystem.h"
+
+#include <exception>
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+namespace {
+
+// The nearest object, from `start` up through its parents, with a switched-on
+// component implementing I.
+template <class I>
+SceneObject* FindHandlerObject(SceneObject* start) {
+  for (Transform* t = start ? &start->transform : nullptr; t; t = t->Parent()) {
+    for (const auto& c : t->Object().Components()) {
+      if (dynamic_cast<I*>(c.get()) && c->Enabled() && !c->IsDestroyed()) return &t->Object();
+    }
+  }
+  return nullptr;
+}
+
+// Calls `call` on every switched-on component of `object` implementing I. A
+// handler that fails is logged and the others still run.
+template <class I, class F>
+void Send(SceneObject* object, F&& call) {
+  if (!object) return;
+  for (std::size_t i = 0; i < object->Components().size(); ++i) {
+    Component* c = object->Components()[i].get();
+    I* handler = dynamic_cast<I*>(c);
+    if (!handler || !c->Enabled() || c->IsDestroyed()) continue;
+    try {
+      call(*handler);
+    } catch (const std::exception& e) {
+      Log::Error(fmt::format("A pointer handler on \"{}\" failed: {}", object->name, e.what()));
+    }
+  }
+}
+
+}  // namespace
+
+UiSystem::UiSystem(World& world) : world_(world) {
+  queue_.reserve(32);
+  processing_.reserve(32);
+  drawList_.reserve(256);
+}
+
+void UiSystem::RegisterCanvas(Canvas& canvas) {
+  for (const auto& c : canvases_) {
+    if (c.Get() == &canvas) return;
+  }
+  canvases_.push_back(canvas);
+}
+
+void UiSystem::SortCanvases() {
+  std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
+  // Insertion sort: a handful of canvases, stable, and no allocation.
+  for (std::size_t i = 1; i < canvases_.size(); ++i) {
+    for (std::size_t j = i; j > 0; --j) {
+      const Canvas& a = *canvases_[j - 1];
+      const Canvas& b = *canvases_[j];
+      const bool inOrder =
+          a.sortingOrder < b.sortingOrder ||
+          (a.sortingOrder == b.sortingOrder && a.Object().CreationIndex() <= b.Object().CreationIndex());
+      if (inOrder) break;
+      std::swap(canvases_[j - 1], canvases_[j]);
+    }
+  }
+}
+
+template <class Visit>
+void UiSystem::Walk(bool applyFitters, Visit&& visit) {
+  SortCanvases();
+  for (std::size_t i = 0; i < canvases_.size(); ++i) {
+    Canvas* canvas = canvases_[i].Get();
+    if (!canvas || !canvas->IsActiveAndEnabled() || !canvas->IsRoot()) continue;
+    WalkObject(canvas->Object(), RectPlacement{}, true, 1.0f, true, canvas->sortingOrder, applyFitters, visit);
+  }
+}
+
+template <class Visit>
+void UiSystem::WalkObject(SceneObject& object, const RectPlacement& parent, bool isRoot, float alpha, bool blocks,
+                          int order, bool applyFitters, Visit& visit) {
+  if (!object.ActiveInHierarchy() || object.IsDestroyed()) return;
+  RectPlacement placement = parent;
+  if (RectTransform* rect = object.GetComponent<RectTransform>()) {
+    if (isRoot) {
+      placement = rect->Resolve();
+    } else {
+      if (applyFitters) {
+        if (const auto* fitter = object.GetComponent<AspectRatioFitter>(); fitter && fitter->Enabled()) {
+          fitter->Apply(*rect, parent.size);
+        }
+      }
+      placement = rect->ResolveUnder(parent);
+    }
+  }
+  for (const auto& c : object.Components()) {
+    if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->Enabled()) {
+      alpha *= g->alpha;
+      blocks = blocks && g->blocksRaycasts;
+    }
+  }
+  for (const auto& c : object.Components()) {
+    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->Enabled() && !g->IsDestroyed()) {
+      visit(*g, placement, alpha, blocks, order);
+    }
+  }
+  for (Transform* child : object.transform.Children()) {
+    WalkObject(child->Object(), placement, false, alpha, blocks, order, applyFitters, visit);
+  }
+}
+
+void UiSystem::Layout() {
+  drawList_.clear();
+  Walk(true, [this](const Graphic& g, const RectPlacement& p, float alpha, bool, int order) {
+    drawList_.push_back({&g, ScreenRectOf(p), p.scale, alpha, order});
+  });
+}
+
+void UiSystem::LateFrame() { Layout(); }
+
+SceneObject* UiSystem::Raycast(Vec2 screenPoint) {
+  SceneObject* top = nullptr;
+  Walk(false, [&](Graphic& g, const RectPlacement& p, float, bool blocks, int) {
+    if (g.raycastTarget && blocks && ScreenRectOf(p).Contains(screenPoint)) top = &g.Object();
+  });
+  return top;
+}
+
+// ---- pointer events -------------------------------------------------------------
+
+void UiSystem::QueuePointer(int pointerId, PointerPhase phase, Vec2 screenPosition) {
+  queue_.push_back({pointerId, phase, screenPosition});
+}
+
+void UiSystem::ProcessInput() {
+  if (queue_.empty()) return;
+  std::swap(queue_, processing_);  // events queued by a handler wait for the next frame
+  for (const QueuedPointer& input : processing_) Handle(input);
+  processing_.clear();
+}
+
+UiSystem::PointerState& UiSystem::StateOf(int pointerId) {
+  for (PointerState& s : pointers_) {
+    if (s.pointerId == pointerId) return s;
+  }
+  PointerState& s = pointers_.emplace_back();
+  s.pointerId = pointerId;
+  s.data.pointerId = pointerId;
+  return s;
+}
+
+void UiSystem::Handle(const QueuedPointer& input) {
+  PointerState& s = StateOf(input.pointerId);
+  s.data.delta = input.position - s.data.position;
+  s.data.position = input.position;
+  switch (input.phase) {
+    case PointerPhase::Down:
+      if (s.pressed) Release(s);  // a lost release: end the old press first
+      Press(s);
+      break;
+    case PointerPhase::Move:
+      Move(s);
+      break;
+    case PointerPhase::Up:
+      if (s.pressed) Release(s);
+      break;
+  }
+}
+
+void UiSystem::Press(PointerState& s) {
+  PointerEventData& d = s.data;
+  d.delta = {0.0f, 0.0f};
+  d.pressPosition = d.position;
+  d.dragging = false;
+  d.eligibleForClick = true;
+  SceneObject* hit = Raycast(d.position);
+  d.pointerCurrentRaycast = hit;
+  SceneObject* press = FindHandlerObject<PointerDownHandler>(hit);
+  if (!press) press = FindHandlerObject<PointerClickHandler>(hit);
+  d.pointerPress = press;
+  d.pointerDrag = FindHandlerObject<DragHandler>(hit);
+  s.pressed = true;
+  Send<PointerDownHandler>(press, [&](PointerDownHandler& h) { h.OnPointerDown(d); });
+}
+
+void UiSystem::Move(PointerState& s) {
+  if (!s.pressed) return;
+  PointerEventData& d = s.data;
+  SceneObject* drag = d.pointerDrag.Get();
+  if (!drag) return;
+  if (!d.dragging && glm::length(d.position - d.pressPosition) >= dragThreshold) {
+    d.dragging = true;
+    Send<DragHandler>(drag, [&](DragHandler& h) { h.OnBeginDrag(d); });
+    // A drag taken over by another object than the pressed one ends the press there.
+    SceneObject* press = d.pointerPress.Get();
+    if (press && press != drag) {
+      Send<PointerUpHandler>(press, [&](PointerUpHandler& h) { h.OnPointerUp(d); });
+      d.eligibleForClick = false;
+      d.pointerPress = nullptr;
+    }
+  }
+  if (d.dragging) Send<DragHandler>(d.pointerDrag.Get(), [&](DragHandler& h) { h.OnDrag(d); });
+}
+
+void UiSystem::Release(PointerState& s) {
+  PointerEventData& d = s.data;
+  SceneObject* hit = Raycast(d.position);
+  d.pointerCurrentRaycast = hit;
+  SceneObject* press = d.pointerPress.Get();
+  Send<PointerUpHandler>(press, [&](PointerUpHandler& h) { h.OnPointerUp(d); });
+  SceneObject* clickTarget = FindHandlerObject<PointerClickHandler>(hit);
+  if (press && d.pointerPress.Get() == clickTarget && d.eligibleForClick) {
+    Send<PointerClickHandler>(press, [&](PointerClickHandler& h) { h.OnPointerClick(d); });
+  }
+  if (d.dragging) Send<DragHandler>(d.pointerDrag.Get(), [&](DragHandler& h) { h.OnEndDrag(d); });
+  d.dragging = false;
+  d.eligibleForClick = false;
+  d.pointerPress = nullptr;
+  d.pointerDrag = nullptr;
+  s.pressed = false;
+}
+
+}  // namespace engine
