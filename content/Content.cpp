@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/Playground.h"
 #include "engine/core/World.h"
 
 namespace content {
@@ -7,6 +8,7 @@ namespace content {
 void RegisterAll(engine::World& world) {
   // Until the game's scenes exist, an empty one stands in for the menu.
   world.RegisterScene("Empty", [](engine::World&) {});
+  RegisterPlayground(world);
 }
 
 }  // namespace content

@@ -37,6 +37,13 @@ int Application::VSyncCount() { return A().vSyncCount; }
 void Application::SetVSyncCount(int count) { A().vSyncCount = count < 0 ? 0 : count; }
 void Application::Quit() { A().quitRequested = true; }
 bool Application::IsQuitRequested() { return A().quitRequested; }
+bool Application::IsFocused() { return A().hasFocus; }
+void Application::SetFocused(bool focused) {
+  auto& app = A();
+  if (app.hasFocus == focused) return;
+  app.hasFocus = focused;
+  app.onFocusChanged.Raise(focused);
+}
 
 bool IsOpenableUrl(std::string_view url) {
   if (url.size() > 2048) return false;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -41,6 +42,10 @@ struct ApplicationState {
   // Opens a checked URL; the window sets the real one. Headless runs only record.
   std::function<bool(const std::string&)> urlOpener;
   std::vector<std::string> openedUrls;
+  bool hasFocus = true;
+  // Raised with false when the window loses the keyboard focus (or is
+  // minimised) and with true when it gets it back; only on a change.
+  Event<bool> onFocusChanged;
 };
 
 struct Application {
@@ -53,6 +58,9 @@ struct Application {
   static bool OpenURL(std::string_view url);
   static void Quit();
   static bool IsQuitRequested();
+  static bool IsFocused();
+  // The window reports focus changes here; listeners hear only real changes.
+  static void SetFocused(bool focused);
 };
 
 // True for an http, https or mailto link without spaces or control characters.

@@ -1,0 +1,140 @@
+#include "app/Game.h"
+
+#include <fmt/format.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/DeviceProfile.h"
+#include "app/StateHash.h"
+#include "content/Content.h"
+#include "engine/core/Core.h"
+#include "engine/core/Version.h"
+#include "engine/platform/EventPump.h"
+#include "engine/platform/Window.h"
+#include "engine/platform/WindowLoop.h"
+
+namespace app {
+
+namespace {
+
+constexpr double kHeadlessDefaultSeconds = 3.0;
+constexpr int kScreenshotDefaultFrames = 30;
+
+std::int64_t WallClockMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+bool HasDisplay() {
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
+}
+
+int NoDisplay(const std::string& reason) {
+  std::printf(
+      "lanehop could not open its window: %s.\n"
+      "To play, run it on a desktop (X11 or Wayland). Without a display it can run headless:\n"
+      "  lanehop --headless --seconds 10             run the game on a virtual clock, no window\n"
+      "  lanehop --screenshot shot.png --frames 60   render offscreen and write a PNG\n"
+      "  lanehop --headless --audio-out mix.wav      write the sound to a WAV file\n",
+      reason.c_str());
+  return 0;
+}
+
+std::string ChooseScene(const LaunchOptions& o, const engine::World& world) {
+  if (!o.scene.empty()) return o.scene;
+  return world.HasScene("MainMenu") ? "MainMenu" : "Playground";
+}
+
+void LogStartup(const engine::World& world, const LaunchOptions& o, const std::string& scene, std::uint32_t seed,
+                const std::filesystem::path& logFile) {
+  engine::Log::Info(fmt::format("lanehop {} ({})", engine::kVersion,
+                                o.Windowless() ? "headless" : (o.Offscreen() ? "offscreen" : "window")));
+  engine::Log::Info(fmt::format("Data in {}; log in {}", world.DataDir().string(), logFile.string()));
+  engine::Log::Info(fmt::format("Scene {}; seed {}; device {} ({}x{}{})", scene, seed, o.device, world.screen.width,
+                                world.screen.height, world.screen.isMobile ? ", mobile" : ""));
+}
+
+void Finish(engine::World& world, const LaunchOptions& o) {
+  engine::Log::Info(
+      fmt::format("Finished after {} frames ({:.2f} s of game time)", world.time.frameCount, world.time.gameTime));
+  if (o.printHash) std::printf("state hash %016llx\n", static_cast<unsigned long long>(StateHash(world)));
+}
+
+int RunHeadless(engine::World& world, const LaunchOptions& o) {
+  if (o.frames >= 0) {
+    world.RunFrames(o.frames);
+  } else {
+    world.RunSeconds(o.seconds >= 0.0 ? o.seconds : kHeadlessDefaultSeconds);
+  }
+  Finish(world, o);
+  world.Shutdown();
+  return 0;
+}
+
+int RunWindowed(engine::World& world, const LaunchOptions& o, const DeviceProfile& profile) {
+  engine::WindowSettings settings;
+  settings.fullscreen = o.fullscreen;
+  if (profile.isMobile) {  // a phone's shape, at a height that fits a desktop screen
+    settings.height = 800;
+    settings.width = 800 * profile.width / profile.height;
+  }
+  std::string error;
+  auto window = engine::Window::Open(settings, error);
+  if (!window) return NoDisplay(error);
+  engine::EventPump events(window.get());
+  engine::Log::Info(fmt::format("Video driver {}; GL renderer {}; GL {}", window->VideoDriver(), window->GlRenderer(),
+                                window->GlVersion()));
+  world.application.urlOpener = [](const std::string& url) { return engine::OpenUrlWithDesktop(url); };
+
+  engine::WindowLoop loop(world, *window, events);
+  loop.onScreenChanged = [&world, profile] {
+    if (profile.isMobile) ApplyDeviceProfile(profile, world.screen, world.screen.width, world.screen.height);
+  };
+  engine::WindowLoopLimits limits;
+  limits.frames = o.frames;
+  limits.seconds = o.seconds;
+  events.Pump(world);  // gamepads present at start announce themselves
+  engine::Log::Info("Devices: keyboard, mouse, " + events.DescribeGamepads());
+  loop.Run(limits);
+  Finish(world, o);
+  return 0;
+}
+
+}  // namespace
+
+int RunGame(const LaunchOptions& o) {
+  const auto profile = FindDeviceProfile(o.device);
+  if (!profile) {
+    std::fprintf(stderr, "lanehop: unknown device '%s'\n", o.device.c_str());
+    return 2;
+  }
+  const bool windowed = !o.headless && !o.Offscreen();
+  if (windowed && !HasDisplay()) return NoDisplay("no display was found (DISPLAY and WAYLAND_DISPLAY are not set)");
+  engine::WorldOptions wo;
+  wo.dataDir = engine::ResolveDataDir(o.dataDir);
+  // A headless run is reproducible by default; a played game varies unless seeded.
+  wo.seed = o.seed.value_or(windowed ? static_cast<std::uint32_t>(WallClockMs()) : 0u);
+  wo.clockEpochMs = windowed ? WallClockMs() : 0;
+  engine::World world(wo);
+  const auto logFile = engine::ResolveStateDir() / "lanehop.log";
+  world.log.OpenFile(logFile);
+  ApplyDeviceProfile(*profile, world.screen);
+
+  content::RegisterAll(world);
+  const std::string scene = ChooseScene(o, world);
+  if (!world.HasScene(scene)) {
+    std::fprintf(stderr, "lanehop: there is no scene named '%s'\n", scene.c_str());
+    return 2;
+  }
+  LogStartup(world, o, scene, wo.seed, logFile);
+  world.OpenScene(scene);
+  if (windowed) return RunWindowed(world, o, *profile);
+  return RunHeadless(world, o);
+}
+
+}  // namespace app

@@ -1,0 +1,88 @@
+#include "app/LaunchOptions.h"
+
+#include <CLI/CLI.hpp>
+
+#include "engine/core/Version.h"
+
+namespace app {
+
+namespace {
+
+const CLI::Validator kNotNegative(
+    [](std::string& text) -> std::string {
+      return !text.empty() && text[0] == '-' ? "must be 0 or more, not " + text : std::string();
+    },
+    "NOT NEGATIVE");
+
+// "W@0.5" -> press W half a second into the run.
+bool ParsePress(const std::string& text, ScriptedPress& out) {
+  const auto at = text.rfind('@');
+  if (at == std::string::npos || at == 0) return false;
+  try {
+    std::size_t used = 0;
+    out.atSeconds = std::stod(text.substr(at + 1), &used);
+    if (used != text.size() - at - 1 || out.atSeconds < 0.0) return false;
+  } catch (const std::exception&) {
+    return false;
+  }
+  out.key = text.substr(0, at);
+  return true;
+}
+
+}  // namespace
+
+ParseResult ParseLaunchOptions(int argc, const char* const* argv) {
+  ParseResult result;
+  LaunchOptions& o = result.options;
+  CLI::App cli{"lanehop: hop across endless lanes of roads, grass, water and rails"};
+  cli.name("lanehop");
+  cli.set_version_flag("--version", std::string("lanehop ") + engine::kVersion);
+  std::uint32_t seed = 0;
+  std::vector<std::string> presses;
+  cli.add_flag("--headless", o.headless, "Run without a window, on a virtual clock of 60 frames a second");
+  cli.add_option("--frames", o.frames, "Run this many frames, then quit")->check(kNotNegative);
+  cli.add_option("--seconds", o.seconds, "Run this many seconds, then quit (headless: 3 unless --frames)")
+      ->check(kNotNegative);
+  auto* seedOption = cli.add_option("--seed", seed, "Seed of the random generator");
+  cli.add_option("--scene", o.scene, "Start in this scene instead of the main menu");
+  cli.add_option("--screenshot", o.screenshot,
+                 "Render offscreen (no display needed) and write a PNG after --frames frames (30 unless given)");
+  cli.add_option("--data-dir", o.dataDir, "Folder for saves and preferences (default: $LANEHOP_DATA_DIR or XDG)");
+  cli.add_option("--device", o.device, "Screen of a simulated device")
+      ->check(CLI::IsMember({"desktop", "phone", "phone-notch"}));
+  cli.add_option("--audio-out", o.audioOut, "Write the sound to this WAV file instead of playing it");
+  cli.add_flag("--fullscreen", o.fullscreen, "Start in desktop fullscreen (F11 toggles)");
+  cli.add_option("--press", presses, "Press a key at a moment of the run, as KEY@SECONDS (repeatable)");
+  cli.add_flag("--print-hash", o.printHash, "Print a hash of the world's state when the run ends");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    std::ostringstream out, err;
+    result.exitCode = cli.exit(e, out, err);
+    result.message = out.str() + err.str();
+    result.exit = true;
+    if (result.exitCode != 0) result.exitCode = 2;  // a usage error
+    return result;
+  }
+  if (*seedOption) o.seed = seed;
+  for (const auto& p : presses) {
+    ScriptedPress press;
+    if (!ParsePress(p, press)) {
+      result.exit = true;
+      result.exitCode = 2;
+      result.message =
+          "--press: '" + p + "' is not KEY@SECONDS (for example W@0.5)\nRun with --help for more information.\n";
+      return result;
+    }
+    o.presses.push_back(press);
+  }
+  if (!o.audioOut.empty() && !o.headless && o.screenshot.empty()) {
+    result.exit = true;
+    result.exitCode = 2;
+    result.message = "--audio-out needs --headless (a windowed run plays its sound)\n";
+    return result;
+  }
+  return result;
+}
+
+}  // namespace app

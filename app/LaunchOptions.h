@@ -1,0 +1,44 @@
+#pragma once
+// The command line of lanehop, parsed into plain settings. Parsing never opens
+// a window: --help and --version are answered here.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// A key pressed at a moment of the run (virtual seconds), for scripted runs.
+struct ScriptedPress {
+  std::string key;  // a key name, as shown to players ("W", "Up Arrow", "Space")
+  double atSeconds = 0.0;
+};
+
+struct LaunchOptions {
+  bool headless = false;
+  int frames = -1;  // -1: no limit (headless: --seconds or 3 s)
+  double seconds = -1.0;
+  std::optional<std::uint32_t> seed;
+  std::string scene;  // empty: "MainMenu", else "Playground"
+  std::string screenshot;
+  std::string dataDir;
+  std::string device = "desktop";
+  std::string audioOut;
+  bool fullscreen = false;
+  std::vector<ScriptedPress> presses;
+  bool printHash = false;
+
+  bool Offscreen() const { return !screenshot.empty(); }
+  bool Windowless() const { return headless && screenshot.empty(); }
+};
+
+struct ParseResult {
+  LaunchOptions options;
+  bool exit = false;  // --help, --version or an error: print `message` and leave
+  int exitCode = 0;
+  std::string message;
+};
+
+ParseResult ParseLaunchOptions(int argc, const char* const* argv);
+
+}  // namespace app

@@ -1,0 +1,49 @@
+#pragma once
+// Drains SDL's event queue once a frame, before the world's frame: window
+// events become screen facts, focus changes and quit requests; F11 toggles
+// desktop fullscreen; gamepads are opened and closed as they come and go.
+#include <string>
+#include <vector>
+
+#include "engine/platform/Window.h"
+
+union SDL_Event;
+struct _SDL_GameController;
+
+namespace engine {
+
+class World;
+
+class EventPump {
+ public:
+  // `window` may be null (no video: tests feed SDL events without a window).
+  explicit EventPump(Window* window);
+  ~EventPump();
+  EventPump(const EventPump&) = delete;
+  EventPump& operator=(const EventPump&) = delete;
+
+  // Handles every queued SDL event; then `CloseRequested()` tells if the loop should end.
+  void Pump(World& world);
+  bool CloseRequested() const { return closeRequested_; }
+  std::size_t OpenGamepadCount() const { return pads_.size(); }
+  // One line per open gamepad, for the start-up log.
+  std::string DescribeGamepads() const;
+
+ private:
+  struct Pad {
+    int instanceId;
+    _SDL_GameController* controller;
+    std::string name;
+  };
+  void Handle(const SDL_Event& e, World& world);
+  void HandleWindowEvent(const SDL_Event& e, World& world);
+  void OpenPad(int deviceIndex);
+  void ClosePad(int instanceId);
+
+  Window* window_;
+  std::vector<Pad> pads_;
+  bool closeRequested_ = false;
+  bool minimised_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+// The lanehop program's command line: answers that open no window, clear
+// errors, the no-display message, and seeded headless runs that repeat.
+#include <gmock/gmock.h>
+
+#include <regex>
+
+#include "tests/app/RunLanehop.h"
+#include "tests/support/TestWorld.h"
+
+using testing::HasSubstr;
+using testing::Not;
+using testing_support::RunLanehop;
+using testing_support::TempDir;
+
+namespace {
+
+class CommandLineTest : public testing::Test {
+ protected:
+  testing_support::ProgramRun Run(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+    return RunLanehop(args, home.Path(), env);
+  }
+  bool LogFileWritten() const { return std::filesystem::exists(home.Path() / "state/lanehop/lanehop.log"); }
+  std::string Hash(const std::vector<std::string>& args) {
+    const auto run = Run(args);
+    std::smatch m;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    return std::regex_search(run.output, m, std::regex("state hash ([0-9a-f]{16})")) ? m[1].str() : "none";
+  }
+  TempDir home;
+};
+
+TEST_F(CommandLineTest, HelpAndVersionAnswerWithoutAWindowOrAWorld) {
+  // A display that cannot be reached: opening a window would fail loudly.
+  const std::vector<std::string> env{"DISPLAY=:4321"};
+  const auto help = Run({"--help"}, env);
+  EXPECT_EQ(help.exitCode, 0);
+  for (const char* option : {"--headless", "--frames", "--seconds", "--seed", "--scene", "--screenshot", "--data-dir",
+                             "--device", "--audio-out", "--fullscreen", "--version"}) {
+    EXPECT_THAT(help.output, HasSubstr(option));
+  }
+  const auto version = Run({"--version"}, env);
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_THAT(version.output, testing::MatchesRegex("lanehop [0-9]+\\.[0-9]+\\.[0-9]+\n"));
+  EXPECT_FALSE(LogFileWritten()) << "no world was made";
+}
+
+TEST_F(CommandLineTest, BadOptionsAreRefusedClearly) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {{"--bogus"}, "--bogus"},
+      {{"--frames", "-3"}, "--frames: must be 0 or more"},
+      {{"--seconds", "soon"}, "--seconds"},
+      {{"--device", "tablet"}, "tablet not in {desktop,phone,phone-notch}"},
+      {{"--press", "W"}, "not KEY@SECONDS"},
+      {{"--audio-out", "x.wav"}, "--audio-out needs --headless"},
+      {{"--headless", "--scene", "Nowhere"}, "no scene named 'Nowhere'"},
+  };
+  for (const auto& c : cases) {
+    const auto run = Run(c.args);
+    EXPECT_EQ(run.exitCode, 2) << c.args[0];
+    EXPECT_THAT(run.output, HasSubstr(c.says));
+  }
+}
+
+TEST_F(CommandLineTest, WithoutADisplayItSaysHowToRunHeadlessAndExitsCleanly) {
+  const auto run = Run({});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_THAT(run.output, HasSubstr("no display"));
+  EXPECT_THAT(run.output, HasSubstr("lanehop --headless"));
+}
+
+TEST_F(CommandLineTest, ASeededHeadlessRunRepeatsExactly) {
+  const std::vector<std::string> base{"--headless", "--scene", "Playground", "--frames", "240", "--print-hash"};
+  auto with = [&](const char* seed) {
+    auto args = base;
+    args.insert(args.end(), {"--seed", seed});
+    return args;
+  };
+  const std::string first = Hash(with("11"));
+  EXPECT_NE(first, "none");
+  EXPECT_EQ(Hash(with("11")), first);
+  EXPECT_NE(Hash(with("12")), first);
+}
+
+TEST_F(CommandLineTest, TheLogFileNamesVersionPathsAndDevice) {
+  const auto run = Run({"--headless", "--frames", "3", "--device", "phone-notch"});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const auto log = engine::ReadFile(home.Path() / "state/lanehop/lanehop.log");
+  ASSERT_TRUE(log);
+  EXPECT_THAT(*log, HasSubstr("lanehop 0."));
+  EXPECT_THAT(*log, HasSubstr((home.Path() / "data").string()));
+  EXPECT_THAT(*log, HasSubstr("device phone-notch (1170x2532, mobile)"));
+}
+
+}  // namespace
