@@ -2,58 +2,14 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
-#include <vector>
 
-#include "engine/physics/Physics.h"
-#include "tests/support/TestWorld.h"
+#include "tests/engine/physics/PhysicsScene.h"
 
-using namespace engine;
-using testing_support::WorldTest;
+using namespace physics_test;
 
 namespace {
 
-// Records every report its object receives.
-class Probe : public Component {
- public:
-  int begins = 0;
-  int stays = 0;
-  std::vector<Vec3> normals;  // of the latest report
-  std::vector<Collider*> entries;
-
- protected:
-  void OnContactBegin(const Collision& c) override {
-    ++begins;
-    Keep(c);
-  }
-  void OnContactStay(const Collision& c) override {
-    ++stays;
-    Keep(c);
-  }
-  void OnTriggerEntry(Collider& other) override { entries.push_back(&other); }
-
- private:
-  void Keep(const Collision& c) {
-    normals.clear();
-    for (const ContactPoint& p : c.contacts) normals.push_back(p.normal);
-  }
-};
-
-class ContactsTest : public WorldTest {
- protected:
-  SceneObject& Cell(Vec3 at, Transform* parent = nullptr) {
-    SceneObject& o = World().CreateObject("cell", parent);
-    o.transform.SetLocalPosition(at);
-    o.AddComponent<BoxCollider>();
-    return o;
-  }
-  SceneObject& Character(Vec3 at) {
-    SceneObject& o = World().CreateObject("character");
-    o.transform.SetPosition(at);
-    o.AddComponent<RigidBody>(RigidBodyDef{.constraints = Freeze::Rotation, .sleepThreshold = 0});
-    o.AddComponent<BoxCollider>(BoxColliderDef{.size = Vec3(0.6f)});
-    return o;
-  }
-};
+using ContactsTest = PhysicsTest;
 
 TEST_F(ContactsTest, ABodyRestingOnCellsReadsAFloorNormalAndKeepsReportingIt) {
   for (int x = -1; x <= 1; ++x) Cell({x, 0, 0});
@@ -64,8 +20,76 @@ TEST_F(ContactsTest, ABodyRestingOnCellsReadsAFloorNormalAndKeepsReportingIt) {
   EXPECT_GT(probe.stays, 90) << "at rest the contact is reported at every step";
   ASSERT_FALSE(probe.normals.empty());
   for (Vec3 n : probe.normals) EXPECT_NEAR(n.y, 1.0f, 1e-5f);
-  EXPECT_NEAR(c.GetComponent<RigidBody>()->Position().y, 0.8f, 1e-3f);
+  EXPECT_NEAR(Body(c).Position().y, 0.8f, 1e-3f);
   EXPECT_NEAR(c.transform.Position().y, 0.8f, 1e-3f) << "the transform follows the body";
+}
+
+TEST_F(ContactsTest, TheCellUnderneathHearsTheContactWithTheNormalTowardsItself) {
+  SceneObject& cell = Cell({0, 0, 0});
+  Probe& probe = cell.AddComponent<Probe>();
+  Character({0, 0.85f, 0});
+  World().RunSeconds(0.5);
+  EXPECT_EQ(probe.begins, 1);
+  ASSERT_FALSE(probe.normals.empty());
+  for (Vec3 n : probe.normals) EXPECT_NEAR(n.y, -1.0f, 1e-5f);
+}
+
+TEST_F(ContactsTest, ASurfaceTilted26DegreesGivesItsOwnNormal) {
+  SceneObject& slope = World().CreateObject("slope");
+  slope.transform.SetRotation(EulerDegrees(0, 0, 26));
+  slope.AddComponent<BoxCollider>(BoxColliderDef{.size = {20, 1, 20}});
+  SceneObject& c = Character({0, 1.2f, 0});
+  Probe& probe = c.AddComponent<Probe>();
+  World().RunSeconds(0.5);
+  ASSERT_GE(probe.begins, 1);
+  ASSERT_FALSE(probe.normals.empty());
+  const float expected = std::cos(26.0f * kDegToRad);
+  for (Vec3 n : probe.normals) {
+    EXPECT_NEAR(n.y, expected, 1e-4f);
+    EXPECT_LT(n.y, std::cos(25.0f * kDegToRad));
+    EXPECT_NEAR(glm::length(n), 1.0f, 1e-4f);
+  }
+}
+
+TEST_F(ContactsTest, ACellTurnedIntoATriggerLetsTheBodyFallThroughAndReportsTheEntryToBoth) {
+  SceneObject& cell = Cell({0, 0, 0});
+  Probe& cellProbe = cell.AddComponent<Probe>();
+  SceneObject& c = Character({0, 0.8f, 0});
+  Probe& probe = c.AddComponent<Probe>();
+  World().RunSeconds(0.5);
+  ASSERT_NEAR(Body(c).Position().y, 0.8f, 1e-3f);
+  EXPECT_TRUE(probe.entries.empty());
+
+  cell.GetComponent<BoxCollider>()->SetTrigger(true);
+  World().RunSeconds(1);
+  EXPECT_LT(Body(c).Position().y, -1.0f);
+  EXPECT_THAT(probe.entries, testing::ElementsAre(cell.GetComponent<BoxCollider>()));
+  EXPECT_THAT(cellProbe.entries, testing::ElementsAre(c.GetComponent<BoxCollider>()));
+}
+
+TEST_F(ContactsTest, TriggerEntryIsReportedOncePerEntry) {
+  SceneObject& gate = World().CreateObject("gate");
+  gate.transform.SetPosition({0, 0, 5});
+  gate.AddComponent<BoxCollider>(BoxColliderDef{.isTrigger = true});
+  Probe& gateProbe = gate.AddComponent<Probe>();
+  SceneObject& c = Character({0, 0, 0});
+  Body(c).SetUseGravity(false);
+  Probe& probe = c.AddComponent<Probe>();
+
+  auto placeAt = [&](float z) {
+    Body(c).MovePosition({0, 0, z});
+    World().RunSeconds(0.2);
+  };
+  placeAt(5);
+  placeAt(5.2f);  // still inside: no second entry
+  EXPECT_EQ(probe.entries.size(), 1u);
+  EXPECT_EQ(gateProbe.entries.size(), 1u);
+  placeAt(8);
+  placeAt(5);
+  EXPECT_EQ(probe.entries.size(), 2u);
+  EXPECT_EQ(gateProbe.entries.size(), 2u);
+  EXPECT_EQ(probe.begins + probe.stays, 0) << "a trigger makes no contact reports";
+  EXPECT_NEAR(Body(c).Position().z, 5.0f, 1e-6f) << "a trigger does not push";
 }
 
 }  // namespace

@@ -1,0 +1,77 @@
+// Static colliders: following their transforms, leaving the simulation, layers.
+#include <gmock/gmock.h>
+
+#include <functional>
+
+#include "tests/engine/physics/PhysicsScene.h"
+
+using namespace physics_test;
+
+namespace {
+
+using CollidersTest = PhysicsTest;
+
+TEST_F(CollidersTest, MovingALaneRootMovesItsCells) {
+  SceneObject& lane = World().CreateObject("lane");
+  for (int x = -16; x <= 17; ++x) Cell({x, 0, 0}, &lane.transform);
+  World().RunFrames(2);
+  lane.transform.SetPosition({0, 0, 30});
+  SceneObject& c = Character({3, 0.85f, 30});
+  Probe& probe = c.AddComponent<Probe>();
+  World().RunSeconds(1);
+  EXPECT_NEAR(Body(c).Position().y, 0.8f, 1e-3f) << "the moved cells hold the body";
+  EXPECT_GT(probe.stays, 0);
+  EXPECT_FALSE(Physics::SphereCast({3, 0.8f, 0}, 0.4f, {0, -1, 0}, 2.0f)) << "nothing is left where the lane was";
+  EXPECT_TRUE(Physics::SphereCast({17, 0.8f, 30}, 0.4f, {0, -1, 0}, 2.0f));
+}
+
+TEST_F(CollidersTest, AFloorThatLeavesTheSimulationDropsTheBody) {
+  const std::vector<std::pair<const char*, std::function<void(engine::World&, SceneObject&)>>> ways = {
+      {"switched off", [](engine::World&, SceneObject& o) { o.GetComponent<BoxCollider>()->SetEnabled(false); }},
+      {"object deactivated", [](engine::World&, SceneObject& o) { o.SetActive(false); }},
+      {"object destroyed", [](engine::World& w, SceneObject& o) { w.Destroy(o); }},
+      {"collider destroyed", [](engine::World& w, SceneObject& o) { w.Destroy(*o.GetComponent<BoxCollider>()); }},
+  };
+  for (const auto& [name, removeFloor] : ways) {
+    SCOPED_TRACE(name);
+    Restart();
+    SceneObject& floor = Cell({0, 0, 0});
+    SceneObject& c = Character({0, 0.8f, 0});
+    World().RunSeconds(0.5);
+    ASSERT_NEAR(Body(c).Position().y, 0.8f, 1e-3f);
+    removeFloor(World(), floor);
+    World().RunSeconds(0.5);
+    EXPECT_LT(Body(c).Position().y, 0.0f);
+    EXPECT_EQ(Physics::Current().ColliderCount(), 1);
+  }
+}
+
+TEST_F(CollidersTest, LayersThatIgnoreEachOtherNeverMeet) {
+  constexpr int kCharacter = 3, kGround = 4, kTraffic = 5;
+  Physics::IgnoreLayerCollision(kCharacter, kTraffic);
+  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(kTraffic, kCharacter));
+  EXPECT_FALSE(Physics::GetIgnoreLayerCollision(kCharacter, kGround));
+  Cell({0, 0, 0}, nullptr, kGround);
+  Cell({5, 0, 0}, nullptr, kTraffic);
+  SceneObject& held = Character({0, 0.8f, 0}, kCharacter);
+  SceneObject& dropped = Character({5, 0.8f, 0}, kCharacter);
+  World().RunSeconds(0.5);
+  EXPECT_NEAR(Body(held).Position().y, 0.8f, 1e-3f);
+  EXPECT_LT(Body(dropped).Position().y, 0.0f);
+
+  // Changed while bodies rest: the ground lets go too.
+  Physics::IgnoreLayerCollision(kCharacter, kGround);
+  World().RunSeconds(0.5);
+  EXPECT_LT(Body(held).Position().y, 0.0f);
+}
+
+TEST_F(CollidersTest, ACharacterFallsOntoACellThatMovedUnderIt) {
+  SceneObject& cell = Cell({0, 0, -10});
+  SceneObject& c = Character({0, 3, 0});
+  World().RunFrames(1);
+  cell.transform.SetPosition({0, 0, 0});  // a lane recycled to the front
+  World().RunSeconds(1.5);
+  EXPECT_NEAR(Body(c).Position().y, 0.8f, 1e-3f);
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+// Sphere sweeps against layer masks, with the rule for triggers.
+#include <gmock/gmock.h>
+
+#include "tests/engine/physics/PhysicsScene.h"
+
+using namespace physics_test;
+
+namespace {
+
+using SweepsTest = PhysicsTest;
+
+TEST_F(SweepsTest, ASweepReportsWhatItTouchesFirst) {
+  SceneObject& tree = Cell({0, 0.5f, 1.5f}, nullptr, 8);
+  CastHit hit;
+  ASSERT_TRUE(Physics::SphereCast({0, 0.5f, 0}, 0.4f, {0, 0, 2}, hit, 1.0f, LayerBit(8)));
+  EXPECT_EQ(hit.collider, tree.GetComponent<BoxCollider>());
+  EXPECT_NEAR(hit.distance, 0.6f, 1e-3f);
+  EXPECT_NEAR(hit.point.z, 1.0f, 1e-3f);
+  EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+  EXPECT_FALSE(Physics::SphereCast({0, 0.5f, 0}, 0.4f, {0, 0, 1}, 0.5f, LayerBit(8))) << "too short";
+  EXPECT_FALSE(Physics::SphereCast({0, 0.5f, 0}, 0.4f, {0, 0, -1}, 1.0f, LayerBit(8))) << "the other way";
+  EXPECT_FALSE(Physics::SphereCast({0, 0.5f, 0}, 0.4f, {0, 0, 0}, 1.0f, LayerBit(8))) << "no direction";
+}
+
+TEST_F(SweepsTest, MasksAndTheTriggerRuleChooseWhatCounts) {
+  constexpr int kTrees = 8, kPickups = 9;
+  Cell({0, 0.5f, 1.5f}, nullptr, kTrees);
+  Cell({3, 0.5f, 1.5f}, nullptr, kPickups).GetComponent<BoxCollider>()->SetTrigger(true);
+  struct Case {
+    float x;
+    LayerMask mask;
+    TriggerRule rule;
+    bool worldHitsTriggers;
+    bool hits;
+  };
+  const Case cases[] = {
+      {0, LayerBit(kTrees), TriggerRule::UseWorldDefault, true, true},
+      {0, LayerBit(kPickups), TriggerRule::UseWorldDefault, true, false},
+      {0, kAllLayers, TriggerRule::Ignore, true, true},
+      {3, LayerBit(kPickups), TriggerRule::UseWorldDefault, true, true},
+      {3, LayerBit(kPickups), TriggerRule::UseWorldDefault, false, false},
+      {3, LayerBit(kPickups), TriggerRule::Ignore, true, false},
+      {3, LayerBit(kPickups), TriggerRule::Collide, false, true},
+      {3, LayerBit(kTrees), TriggerRule::Collide, true, false},
+  };
+  for (const Case& c : cases) {
+    Physics::SetQueriesHitTriggers(c.worldHitsTriggers);
+    EXPECT_EQ(Physics::SphereCast({c.x, 0.5f, 0}, 0.4f, {0, 0, 1}, 1.0f, c.mask, c.rule), c.hits)
+        << "x " << c.x << " mask " << c.mask << " rule " << static_cast<int>(c.rule) << " default "
+        << c.worldHitsTriggers;
+  }
+}
+
+TEST_F(SweepsTest, ASweepFindsABodysCollider) {
+  SceneObject& c = Character({0, 0.5f, 2});
+  Body(c).SetUseGravity(false);
+  World().RunFrames(2);
+  CastHit hit;
+  ASSERT_TRUE(Physics::SphereCast({0, 0.5f, 0}, 0.2f, {0, 0, 1}, hit, 5.0f));
+  EXPECT_EQ(hit.collider, c.GetComponent<BoxCollider>());
+  EXPECT_EQ(hit.collider->AttachedRigidBody(), &Body(c));
+}
+
+}  // namespace
