@@ -89,6 +89,7 @@ TEST_F(CharacterTest, ACharacterBelowTheHeightLimitIsGoneWithinTheFrame) {
     World().RunFrames(1);
     EXPECT_EQ(!ref, c.destroyed);
     EXPECT_EQ(raised, c.destroyed ? 1 : 0);
+    World().Shutdown();  // while the listener's counter is still alive
   }
 }
 
@@ -149,6 +150,8 @@ TEST_F(CharacterTest, EveryWayOfDestroyingACharacterRaisesItsEventsExactlyOnce) 
     EXPECT_EQ(deaths, 1);
     EXPECT_EQ(removed, 1);
     EXPECT_FALSE(move->Enabled()) << "the move action is released";
+    World().Shutdown();
+    EXPECT_EQ(removed, 1) << "and nothing more at shutdown";
   }
 }
 
