@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/Playground.h"
+#include "content/audio/GameAudio.h"
 #include "engine/core/World.h"
 
 namespace content {
@@ -9,6 +10,7 @@ void RegisterAll(engine::World& world) {
   // Until the game's scenes exist, an empty one stands in for the menu.
   world.RegisterScene("Empty", [](engine::World&) {});
   RegisterPlayground(world);
+  RegisterAudio(world);
 }
 
 }  // namespace content

@@ -1,0 +1,54 @@
+// The sound device through SDL's audio thread, on SDL's own stand-in drivers:
+// "disk" writes what the device would play, a driver that cannot open falls
+// back to the null output with a log line.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "tests/engine/audio/AudioTestSupport.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+
+class DeviceOutputTest : public testing_support::WorldTest {
+ protected:
+  ~DeviceOutputTest() override { unsetenv("SDL_AUDIODRIVER"); }
+  AudioEngine& Audio() { return World().GetSubsystem<AudioEngine>(); }
+};
+
+TEST_F(DeviceOutputTest, PlaysThroughTheAudioThread) {
+  const auto raw = DataDir() / "device.raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+  setenv("SDL_DISKAUDIODELAY", "1", 1);  // no real-time pacing: the test need not wait
+  Audio().RegisterBank("Tones", audio_test::BuildToneBank);
+  SoundBank("Tones").Load();
+  ASSERT_TRUE(Audio().UseDevice());
+  EXPECT_STREQ(Audio().OutputName(), "device");
+  SceneObject& o = World().CreateObject("Emitter");
+  const PlayingId hum = AudioEvent("Hum").Post(o);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  World().RunFrames(1);
+  EXPECT_TRUE(Audio().IsPlaying(hum));
+  Audio().CloseOutput();
+
+  // The device was opened as float stereo, which is what the disk driver writes.
+  std::vector<float> pcm(std::filesystem::file_size(raw) / sizeof(float));
+  std::ifstream(raw, std::ios::binary).read(reinterpret_cast<char*>(pcm.data()), pcm.size() * sizeof(float));
+  ASSERT_GT(pcm.size(), 2u * 4800);
+  EXPECT_GT(audio_test::Measure(pcm, 0.0, 0.1).Rms(), 0.3f);
+}
+
+TEST_F(DeviceOutputTest, FallsBackToTheNullOutputWithoutADevice) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  EXPECT_FALSE(Audio().UseDevice());
+  EXPECT_STREQ(Audio().OutputName(), "null");
+  EXPECT_TRUE(Logged("No sound"));
+}
+
+}  // namespace
