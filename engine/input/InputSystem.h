@@ -2,10 +2,11 @@
 // The input step of the frame: device events queued by the window (or by a
 // test, a bot, a replay) become action notifications, in the order they came.
 //
-// Devices are the keyboard, gamepads (by the window's device id), pointers
-// (mouse and touches, handed on to the UI) and virtual controls named by a
-// path, which on-screen controls write to. Each gamepad is claimed by one
-// player: explicitly, or by the first press of an unclaimed pad, which goes to
+// Devices are the keyboard, gamepads (by the window's device id) and virtual
+// controls named by a path, which on-screen controls write to. Pointers (mouse
+// and touches) go to the UI's event system (UiSystem::QueuePointer).
+//
+// Each gamepad is claimed by one player: explicitly, or by the first press of an unclaimed pad, which goes to
 // a player who lost a pad, else to the lowest player whose enabled actions
 // read a gamepad and who has none. A claimed pad that goes away raises
 // onGamepadLost; the next pad that comes back to that player raises
@@ -31,16 +32,6 @@ namespace engine {
 
 class World;
 class PreferenceStore;
-
-enum class PointerPhase : std::uint8_t { Down, Move, Up };
-
-// A mouse button or a touch, in screen pixels with the origin at the lower left.
-struct PointerEvent {
-  int pointerId = 0;  // kMousePointer for the mouse, else the touch's finger id
-  PointerPhase phase = PointerPhase::Down;
-  Vec2 position{0.0f};
-};
-inline constexpr int kMousePointer = -1;
 
 struct GamepadInfo {
   int deviceId = -1;
@@ -71,7 +62,6 @@ class InputSystem final : public Subsystem {
   void QueueGamepadButton(int deviceId, GamepadButton button, bool down);
   void QueueGamepadAxis(int deviceId, GamepadAxis axis, float value);
   void QueueControlWrite(std::string_view path, Vec2 value);
-  void QueuePointer(int pointerId, PointerPhase phase, Vec2 screenPosition);
 
   // ---- device state, as of the last input step
   bool IsKeyDown(Key key) const { return keysDown_[Index(key)]; }
@@ -89,9 +79,6 @@ class InputSystem final : public Subsystem {
   Event<int, int> onGamepadClaimed;     // (player, deviceId)
   Event<int, int> onGamepadLost;        // (player, deviceId)
 
-  // ---- pointers, for the UI's event system
-  Event<const PointerEvent&> onPointer;
-
   // ---- rebinding: the next key pressed goes to `callback` instead of the actions
   void ListenForNextKey(Callback<Key> callback) { nextKeyListener_ = std::move(callback); }
   // Keyboard bindings are kept in the preferences as key names ("W,S,A,D").
@@ -99,12 +86,12 @@ class InputSystem final : public Subsystem {
   void LoadKeyBindings(const PreferenceStore& store);
 
  private:
-  enum class EventType : std::uint8_t { Key, PadAdded, PadRemoved, PadButton, PadAxis, ControlWrite, Pointer };
+  enum class EventType : std::uint8_t { Key, PadAdded, PadRemoved, PadButton, PadAxis, ControlWrite };
   struct QueuedEvent {
     EventType type;
-    std::uint8_t code;  // key, button, axis or pointer phase
+    std::uint8_t code;  // key, button or axis
     bool down;
-    int device;  // gamepad id, control index, pointer id, or index of a pending pad name
+    int device;  // gamepad id, control index, or index of a pending pad name
     Vec2 value;
   };
   struct VirtualControl {

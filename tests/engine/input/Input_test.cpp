@@ -240,16 +240,4 @@ TEST_F(InputTest, OnScreenControlsWriteIntoTheirVirtualControl) {
   EXPECT_THAT(rec.seen, ElementsAre("P(0,1)"));
 }
 
-TEST_F(InputTest, PointerEventsReachTheirListenersInOrder) {
-  std::vector<std::string> seen;
-  In().onPointer.Join([&](const PointerEvent& e) {
-    seen.push_back(fmt::format("{} {} {},{}", e.pointerId, static_cast<int>(e.phase), e.position.x, e.position.y));
-  });
-  In().QueuePointer(kMousePointer, PointerPhase::Down, {10, 20});
-  In().QueuePointer(kMousePointer, PointerPhase::Move, {15, 20});
-  In().QueuePointer(kMousePointer, PointerPhase::Up, {15, 20});
-  World().RunFrames(1);
-  EXPECT_THAT(seen, ElementsAre("-1 0 10,20", "-1 1 15,20", "-1 2 15,20"));
-}
-
 }  // namespace
