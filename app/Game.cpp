@@ -6,8 +6,10 @@
 #include <cstdlib>
 
 #include "app/DeviceProfile.h"
+#include "app/ScriptedPresses.h"
 #include "app/StateHash.h"
 #include "content/Content.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Core.h"
 #include "engine/core/Version.h"
 #include "engine/platform/EventPump.h"
@@ -132,9 +134,18 @@ int RunGame(const LaunchOptions& o) {
     return 2;
   }
   LogStartup(world, o, scene, wo.seed, logFile);
+  auto& audio = world.GetSubsystem<engine::AudioEngine>();
+  if (!o.audioOut.empty() && !audio.UseWavFile(o.audioOut)) {
+    std::fprintf(stderr, "lanehop: cannot write the sound to '%s'\n", o.audioOut.c_str());
+    return 1;
+  }
+  if (windowed) audio.UseDevice();  // without a sound device it logs why and stays silent
+  engine::Log::Info(std::string("Audio output: ") + audio.OutputName());
   world.OpenScene(scene);
-  if (windowed) return RunWindowed(world, o, *profile);
-  return RunHeadless(world, o);
+  StartScriptedPresses(world, o.presses);
+  const int code = windowed ? RunWindowed(world, o, *profile) : RunHeadless(world, o);
+  audio.CloseOutput();  // completes a WAV file
+  return code;
 }
 
 }  // namespace app

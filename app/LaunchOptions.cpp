@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "engine/core/Version.h"
+#include "engine/input/InputDevices.h"
 
 namespace app {
 
@@ -26,7 +27,7 @@ bool ParsePress(const std::string& text, ScriptedPress& out) {
     return false;
   }
   out.key = text.substr(0, at);
-  return true;
+  return engine::KeyFromName(out.key) != engine::Key::Unknown;
 }
 
 }  // namespace
@@ -70,8 +71,9 @@ ParseResult ParseLaunchOptions(int argc, const char* const* argv) {
     if (!ParsePress(p, press)) {
       result.exit = true;
       result.exitCode = 2;
-      result.message =
-          "--press: '" + p + "' is not KEY@SECONDS (for example W@0.5)\nRun with --help for more information.\n";
+      result.message = "--press: '" + p +
+                       "' is not KEY@SECONDS with a key's name (for example W@0.5 or \"Up Arrow@1\")\nRun with --help "
+                       "for more information.\n";
       return result;
     }
     o.presses.push_back(press);

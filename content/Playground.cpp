@@ -1,47 +1,137 @@
 #include "content/Playground.h"
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Core.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Render.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
 
 namespace content {
 
 namespace {
 
-constexpr int kLanes = 7;
-constexpr int kCellsPerLane = 9;  // x from -4 to 4; the character starts on the middle cell
+using engine::Color;
+using engine::Vec3;
 
-// Lane kinds of the playground, drawn from the seed so that each run is its own
-// but a seeded run repeats.
-const char* LaneKind(int lane) {
-  if (lane == 0) return "Grass";  // the starting lane is always safe
-  static constexpr const char* kKinds[] = {"Grass", "Road", "Grass", "Water"};
-  return kKinds[engine::Random::Range(0, 4)];
+constexpr int kLanes = 7;
+constexpr int kHalfWidth = 4;  // cells from x = -4 to 4; the character starts on the middle one
+constexpr int kGroundLayer = 8;
+constexpr int kObstacleLayer = 9;
+
+const Color kGrassLight{0.55f, 0.80f, 0.36f, 1.0f};
+const Color kGrassDark{0.47f, 0.72f, 0.30f, 1.0f};
+const Color kRoad{0.30f, 0.31f, 0.34f, 1.0f};
+const Color kDash{0.90f, 0.89f, 0.84f, 1.0f};
+const Color kTrunk{0.48f, 0.32f, 0.20f, 1.0f};
+const Color kLeaves{0.24f, 0.56f, 0.24f, 1.0f};
+const Color kPlayerBlue{0.24f, 0.50f, 0.88f, 1.0f};
+
+// The meshes and the material of one playground, made once when it is built.
+struct Looks {
+  std::shared_ptr<engine::Mesh> grass[2], road, tree, player;
+  std::shared_ptr<engine::Material> material = engine::Material::Make("Playground");
+};
+
+Looks MakeLooks() {
+  Looks l;
+  l.grass[0] = engine::MeshBuilder().Box({0, 0, 0}, Vec3(1.0f), kGrassLight).Build("GrassCell");
+  l.grass[1] = engine::MeshBuilder().Box({0, 0, 0}, Vec3(1.0f), kGrassDark).Build("GrassCellDark");
+  l.road = engine::MeshBuilder()
+               .Box({0, -0.02f, 0}, {1.0f, 0.96f, 1.0f}, kRoad)
+               .Box({0, 0.47f, 0}, {0.4f, 0.02f, 0.08f}, kDash)
+               .Build("RoadCell");
+  l.tree = engine::MeshBuilder()
+               .Box({0, 0.25f, 0}, {0.3f, 0.5f, 0.3f}, kTrunk)
+               .Box({0, 0.75f, 0}, {0.8f, 0.5f, 0.8f}, kLeaves)
+               .Box({0, 1.15f, 0}, {0.55f, 0.3f, 0.55f}, kLeaves)
+               .Build("Tree");
+  l.player = engine::MeshBuilder()
+                 .Box({0, 0, 0}, {0.6f, 0.6f, 0.6f}, kPlayerBlue)
+                 .Box({0, 0.1f, 0.31f}, {0.3f, 0.12f, 0.04f}, Color::White())
+                 .Build("PlayerBody");
+  return l;
 }
 
-void BuildLanes(engine::World& world) {
+void AddLook(engine::SceneObject& o, const std::shared_ptr<engine::Mesh>& mesh, const Looks& looks) {
+  o.AddComponent<engine::MeshHolder>(mesh);
+  o.AddComponent<engine::MeshRenderer>(looks.material);
+}
+
+// Lane kinds are drawn from the seed: each run is its own, a seeded run repeats.
+void BuildLanes(engine::World& world, const Looks& looks) {
   auto& lanes = world.CreateObject("Lanes");
   for (int z = 0; z < kLanes; ++z) {
-    auto& lane = world.CreateObject(std::string(LaneKind(z)) + " Lane " + std::to_string(z), &lanes.transform);
+    const bool road = z > 0 && engine::Random::Range(0, 3) == 0;  // the starting lane is grass
+    auto& lane = world.CreateObject((road ? "Road " : "Grass ") + std::to_string(z), &lanes.transform);
     lane.transform.SetLocalPosition({0.0f, 0.0f, static_cast<float>(z)});
-    for (int x = -kCellsPerLane / 2; x <= kCellsPerLane / 2; ++x) {
+    for (int x = -kHalfWidth; x <= kHalfWidth; ++x) {
       auto& cell = world.CreateObject("Cell", &lane.transform);
+      cell.layer = kGroundLayer;
       cell.transform.SetLocalPosition({static_cast<float>(x), 0.0f, 0.0f});
+      AddLook(cell, road ? looks.road : looks.grass[(x + z) & 1], looks);
+      cell.AddComponent<engine::BoxCollider>();
     }
   }
 }
 
-void BuildPlayground(engine::World& world) {
-  BuildLanes(world);
+void BuildTree(engine::World& world, const Looks& looks) {
   auto& tree = world.CreateObject("Tree");
-  tree.transform.SetPosition({2.0f, 0.5f, 0.0f});
+  tree.layer = kObstacleLayer;
+  tree.transform.SetPosition({2.0f, 0.5f, 0.0f});  // standing on the cell right of the start
+  AddLook(tree, looks.tree, looks);
+  tree.AddComponent<engine::BoxCollider>(engine::BoxColliderDef{.center = {0, 0.5f, 0}, .size = {0.8f, 1.0f, 0.8f}});
+}
+
+engine::SceneObject& BuildPlayer(engine::World& world, const Looks& looks) {
   auto& player = world.CreateObject("Player");
   player.tag = "Player";
-  player.transform.SetPosition({0.0f, 0.5f, 0.0f});
+  player.transform.SetPosition({0.0f, 0.8f, 0.0f});  // a 0.6 box resting on the cells' tops at 0.5
+  AddLook(player, looks.player, looks);
+  return player;
+}
+
+void BuildCamera(engine::World& world, engine::SceneObject& player) {
   auto& camera = world.CreateObject("Main Camera");
   camera.tag = "MainCamera";
-  camera.transform.SetPosition({2.0f, 9.0f, -6.0f});
-  world.CreateObject("Canvas");
+  camera.AddComponent<engine::Camera>();
+  camera.AddComponent<engine::CameraBrain>();
+  auto& follow = world.CreateObject("Follow Camera");
+  // Down on the character from behind and a little to the side.
+  follow.transform.SetRotation(engine::LookRotation(glm::normalize(Vec3(-0.25f, -0.8f, 0.55f))));
+  auto& virtualCamera = follow.AddComponent<engine::VirtualCamera>();
+  virtualCamera.follow = player;
+  virtualCamera.followOffset = {1.8f, 6.0f, -4.0f};
+  auto& sun = world.CreateObject("Sun");
+  sun.transform.SetRotation(engine::LookRotation(engine::DirectionalLight::DefaultDirection()));
+  sun.AddComponent<engine::DirectionalLight>();
+}
+
+void BuildLabel(engine::World& world) {
+  auto& canvas = world.CreateObject("Canvas");
+  canvas.AddComponent<engine::Canvas>().referenceResolution = {1280, 720};
+  auto& label = world.CreateObject("Label", &canvas.transform);
+  auto& rect = label.AddComponent<engine::RectTransform>();
+  rect.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+  rect.pivot = {0.5f, 1.0f};
+  rect.anchoredPosition = {0.0f, -24.0f};
+  rect.sizeDelta = {900.0f, 60.0f};
+  auto& text = label.AddComponent<engine::TextLabel>();
+  text.fontSize = 40.0f;
+  text.color = Color::White();
+  text.SetText("<b>Playground</b>: hop with W A S D");
+}
+
+void BuildPlayground(engine::World& world) {
+  const Looks looks = MakeLooks();
+  BuildLanes(world, looks);
+  BuildTree(world, looks);
+  auto& player = BuildPlayer(world, looks);
+  BuildCamera(world, player);
+  BuildLabel(world);
 }
 
 }  // namespace

@@ -4,10 +4,15 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/platform/SdlDevices.h"
 
 namespace engine {
 
 EventPump::EventPump(Window* window) : window_(window) {
+  // Touches arrive as touches only: no mouse copies of them, no touches made from the mouse.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
     Log::Warning(std::string("Gamepads are not available: ") + SDL_GetError());
     SDL_InitSubSystem(SDL_INIT_EVENTS);
@@ -35,13 +40,43 @@ void EventPump::Handle(const SDL_Event& e, World& world) {
       HandleWindowEvent(e, world);
       break;
     case SDL_KEYDOWN:
-      if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat && window_) window_->ToggleFullscreen();
+    case SDL_KEYUP: {
+      if (e.key.repeat) break;  // a held key is one press
+      const bool down = e.type == SDL_KEYDOWN;
+      if (down && e.key.keysym.scancode == SDL_SCANCODE_F11 && window_) window_->ToggleFullscreen();
+      if (const Key key = KeyFromScancode(e.key.keysym.scancode); key != Key::Unknown) Input::QueueKey(key, down);
       break;
+    }
     case SDL_CONTROLLERDEVICEADDED:
       OpenPad(e.cdevice.which);
       break;
     case SDL_CONTROLLERDEVICEREMOVED:
       ClosePad(e.cdevice.which);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      GamepadButton button;
+      if (GamepadButtonFromSdl(e.cbutton.button, button)) {
+        Input::QueueGamepadButton(e.cbutton.which, button, e.type == SDL_CONTROLLERBUTTONDOWN);
+      }
+      break;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+      GamepadAxis axis;
+      if (GamepadAxisFromSdl(e.caxis.axis, axis)) {
+        Input::QueueGamepadAxis(e.caxis.which, axis, GamepadAxisValue(axis, e.caxis.value));
+      }
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+      HandleMouse(e, world);
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+      HandleTouch(e, world);
       break;
     default:
       break;
@@ -81,9 +116,45 @@ void EventPump::HandleWindowEvent(const SDL_Event& e, World& world) {
   }
 }
 
+Vec2 EventPump::ToScreen(int x, int y, const World& world) const {
+  int w = world.screen.width, h = world.screen.height;
+  if (window_) SDL_GetWindowSize(window_->Handle(), &w, &h);
+  const float sx = w > 0 ? static_cast<float>(world.screen.width) / static_cast<float>(w) : 1.0f;
+  const float sy = h > 0 ? static_cast<float>(world.screen.height) / static_cast<float>(h) : 1.0f;
+  return {static_cast<float>(x) * sx, static_cast<float>(world.screen.height) - static_cast<float>(y) * sy};
+}
+
+void EventPump::HandleMouse(const SDL_Event& e, World& world) {
+  // The left button is a pointer for the UI and a touch for on-screen controls.
+  if (e.type == SDL_MOUSEMOTION) {
+    if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+    Input::QueuePointer(kMousePointer, PointerPhase::Move, ToScreen(e.motion.x, e.motion.y, world));
+    return;
+  }
+  if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+  const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+  if (down == mouseDown_) return;  // a release without its press (focus came back mid-click)
+  mouseDown_ = down;
+  Input::QueuePointer(kMousePointer, down ? PointerPhase::Down : PointerPhase::Up,
+                      ToScreen(e.button.x, e.button.y, world));
+}
+
+void EventPump::HandleTouch(const SDL_Event& e, World& world) {
+  // Finger positions are 0..1 of the window, top left first.
+  const Vec2 at{e.tfinger.x * static_cast<float>(world.screen.width),
+                (1.0f - e.tfinger.y) * static_cast<float>(world.screen.height)};
+  const PointerPhase phase = e.type == SDL_FINGERDOWN ? PointerPhase::Down
+                             : e.type == SDL_FINGERUP ? PointerPhase::Up
+                                                      : PointerPhase::Move;
+  // Finger ids are small counters on every driver we know; keep them clear of the mouse's id.
+  const int id = static_cast<int>(e.tfinger.fingerId & 0x3fffffff);
+  Input::QueuePointer(id, phase, at);
+}
+
 void EventPump::OpenPad(int deviceIndex) {
   if (!SDL_IsGameController(deviceIndex)) {
-    Log::Info(std::string("Ignored a joystick without a gamepad mapping: ") + SDL_JoystickNameForIndex(deviceIndex));
+    const char* name = SDL_JoystickNameForIndex(deviceIndex);
+    Log::Info(std::string("Ignored a joystick without a gamepad mapping: ") + (name ? name : "(gone already)"));
     return;
   }
   SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
@@ -101,6 +172,7 @@ void EventPump::OpenPad(int deviceIndex) {
   const char* name = SDL_GameControllerName(c);
   pads_.push_back({id, c, name ? name : "Gamepad"});
   Log::Info("Gamepad connected: " + pads_.back().name + " (id " + std::to_string(id) + ")");
+  Input::QueueGamepadAdded(id, pads_.back().name);
 }
 
 void EventPump::ClosePad(int instanceId) {
@@ -109,6 +181,7 @@ void EventPump::ClosePad(int instanceId) {
     Log::Info("Gamepad disconnected: " + it->name + " (id " + std::to_string(instanceId) + ")");
     SDL_GameControllerClose(it->controller);
     pads_.erase(it);
+    Input::QueueGamepadRemoved(instanceId);
     return;
   }
   Log::Info("A gamepad that was never opened went away (id " + std::to_string(instanceId) + ")");

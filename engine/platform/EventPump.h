@@ -1,7 +1,9 @@
 #pragma once
 // Drains SDL's event queue once a frame, before the world's frame: window
 // events become screen facts, focus changes and quit requests; F11 toggles
-// desktop fullscreen; gamepads are opened and closed as they come and go.
+// desktop fullscreen; keys, gamepads (opened and closed as they come and go,
+// with SDL's controller mappings), the mouse and touches are queued with the
+// engine's input module, which hands pointers on to the UI.
 #include <string>
 #include <vector>
 
@@ -37,6 +39,10 @@ class EventPump {
   };
   void Handle(const SDL_Event& e, World& world);
   void HandleWindowEvent(const SDL_Event& e, World& world);
+  void HandleMouse(const SDL_Event& e, World& world);
+  void HandleTouch(const SDL_Event& e, World& world);
+  // Window coordinates (origin top left) to screen pixels (origin lower left).
+  Vec2 ToScreen(int x, int y, const World& world) const;
   void OpenPad(int deviceIndex);
   void ClosePad(int instanceId);
 
@@ -44,6 +50,7 @@ class EventPump {
   std::vector<Pad> pads_;
   bool closeRequested_ = false;
   bool minimised_ = false;
+  bool mouseDown_ = false;
 };
 
 }  // namespace engine

@@ -1,10 +1,12 @@
-// SDL's events reach the engine: focus changes, close requests, odd window
-// sizes and unknown gamepads. Events are pushed into SDL's own queue, as the
+// SDL's events reach the engine: keys, the mouse and touches, focus changes,
+// close requests, odd window sizes and unknown gamepads. Events are pushed into SDL's own queue, as the
 // window system would, with no window or video device.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/input/Input.h"
 #include "engine/platform/EventPump.h"
+#include "engine/platform/SdlDevices.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -72,6 +74,68 @@ TEST_F(EventPumpTest, AGamepadNeverOpenedGoingAwayIsOnlyLogged) {
   pump.Pump(World());
   EXPECT_EQ(pump.OpenGamepadCount(), 0u);
   EXPECT_TRUE(Logged("never opened", LogLevel::Info));
+}
+
+TEST_F(EventPumpTest, KeysReachTheInputStepAndRepeatsAreNoPresses) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.scancode = SDL_SCANCODE_W;
+  SDL_PushEvent(&e);
+  e.key.repeat = 1;
+  e.key.keysym.scancode = SDL_SCANCODE_UP;  // a repeat of a key never pressed: ignored
+  SDL_PushEvent(&e);
+  pump.Pump(World());
+  World().RunFrames(1);
+  EXPECT_TRUE(Input::WasKeyPressed(Key::W));
+  EXPECT_FALSE(Input::IsKeyDown(Key::Up));
+  e.type = SDL_KEYUP;
+  e.key.repeat = 0;
+  e.key.keysym.scancode = SDL_SCANCODE_W;
+  SDL_PushEvent(&e);
+  pump.Pump(World());
+  World().RunFrames(1);
+  EXPECT_FALSE(Input::IsKeyDown(Key::W));
+}
+
+TEST_F(EventPumpTest, MouseAndTouchBecomePointersInScreenPixelsFromTheLowerLeft) {
+  World().screen.SetSize(800, 600);
+  std::vector<PointerEvent> heard;
+  Input::System().onPointer.Join([&](const PointerEvent& p) { heard.push_back(p); });
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 100;
+  e.button.y = 50;
+  SDL_PushEvent(&e);
+  e.type = SDL_MOUSEBUTTONUP;
+  SDL_PushEvent(&e);
+  SDL_PushEvent(&e);  // a second release without a press is dropped
+  e = {};
+  e.type = SDL_FINGERDOWN;
+  e.tfinger.fingerId = 3;
+  e.tfinger.x = 0.25f;
+  e.tfinger.y = 0.75f;
+  SDL_PushEvent(&e);
+  pump.Pump(World());
+  World().RunFrames(1);
+  ASSERT_EQ(heard.size(), 3u);
+  EXPECT_EQ(heard[0].pointerId, kMousePointer);
+  EXPECT_EQ(heard[0].phase, PointerPhase::Down);
+  EXPECT_EQ(heard[0].position, Vec2(100, 550));
+  EXPECT_EQ(heard[1].phase, PointerPhase::Up);
+  EXPECT_EQ(heard[2].pointerId, 3);
+  EXPECT_EQ(heard[2].position, Vec2(200, 150));
+}
+
+TEST(SdlDevicesTest, AxesReadUpAsPositiveAndTriggersFromZero) {
+  EXPECT_FLOAT_EQ(GamepadAxisValue(GamepadAxis::LeftY, -32768), 1.0f);
+  EXPECT_FLOAT_EQ(GamepadAxisValue(GamepadAxis::RightX, 32767), 1.0f);
+  EXPECT_FLOAT_EQ(GamepadAxisValue(GamepadAxis::LeftTrigger, -100), 0.0f);
+  EXPECT_EQ(KeyFromScancode(SDL_SCANCODE_0), Key::Num0);
+  EXPECT_EQ(KeyFromScancode(SDL_SCANCODE_9), Key::Num9);
+  EXPECT_EQ(KeyFromScancode(SDL_SCANCODE_F12), Key::F12);
+  EXPECT_EQ(KeyFromScancode(SDL_SCANCODE_KP_ENTER), Key::Enter);
+  EXPECT_EQ(KeyFromScancode(SDL_SCANCODE_PRINTSCREEN), Key::Unknown);
 }
 
 }  // namespace
