@@ -3,12 +3,18 @@
 #include <memory>
 #include <string>
 
+#include "engine/animation/Animation.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Core.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
+#include "game/match/GroundDetector.h"
+#include "game/match/HeighChecker.h"
+#include "game/match/PlayerMovement.h"
 
 namespace content {
 
@@ -18,9 +24,12 @@ using engine::Color;
 using engine::Vec3;
 
 constexpr int kLanes = 7;
-constexpr int kHalfWidth = 4;  // cells from x = -4 to 4; the character starts on the middle one
+constexpr int kFirstColumn = -9;  // the playfield's columns; the character starts on column 0
+constexpr int kLastColumn = 10;
 constexpr int kGroundLayer = 8;
 constexpr int kObstacleLayer = 9;
+constexpr int kPlayerLayer = 10;
+constexpr float kHopSeconds = 0.15f;
 
 const Color kGrassLight{0.55f, 0.80f, 0.36f, 1.0f};
 const Color kGrassDark{0.47f, 0.72f, 0.30f, 1.0f};
@@ -68,7 +77,7 @@ void BuildLanes(engine::World& world, const Looks& looks) {
     const bool road = z > 0 && engine::Random::Range(0, 3) == 0;  // the starting lane is grass
     auto& lane = world.CreateObject((road ? "Road " : "Grass ") + std::to_string(z), &lanes.transform);
     lane.transform.SetLocalPosition({0.0f, 0.0f, static_cast<float>(z)});
-    for (int x = -kHalfWidth; x <= kHalfWidth; ++x) {
+    for (int x = kFirstColumn; x <= kLastColumn; ++x) {
       auto& cell = world.CreateObject("Cell", &lane.transform);
       cell.layer = kGroundLayer;
       cell.transform.SetLocalPosition({static_cast<float>(x), 0.0f, 0.0f});
@@ -86,11 +95,35 @@ void BuildTree(engine::World& world, const Looks& looks) {
   tree.AddComponent<engine::BoxCollider>(engine::BoxColliderDef{.center = {0, 0.5f, 0}, .size = {0.8f, 1.0f, 0.8f}});
 }
 
+// Player 1's move: W A S D on the keyboard, the left stick or the d-pad on a gamepad.
+engine::InputAction& MoveAction() {
+  auto& input = engine::Input::System();
+  if (auto* existing = input.FindAction("Playground/Move")) return *existing;
+  auto& move = input.AddAction("Playground/Move", 0);
+  move.AddBinding(engine::InputBinding::Composite(engine::Key::W, engine::Key::S, engine::Key::A, engine::Key::D));
+  move.AddBinding(engine::InputBinding::StickDirection(engine::GamepadStick::Left));
+  move.AddBinding(engine::InputBinding::DirectionPad());
+  return move;
+}
+
 engine::SceneObject& BuildPlayer(engine::World& world, const Looks& looks) {
   auto& player = world.CreateObject("Player");
   player.tag = "Player";
+  player.layer = kPlayerLayer;
   player.transform.SetPosition({0.0f, 0.8f, 0.0f});  // a 0.6 box resting on the cells' tops at 0.5
   AddLook(player, looks.player, looks);
+  player.AddComponent<engine::RigidBody>();
+  player.AddComponent<engine::BoxCollider>(engine::BoxColliderDef{.size = Vec3(0.6f)});
+  player.AddComponent<engine::Animator>();
+  player.AddComponent<Velloran::GroundDetector>();
+  player.AddComponent<Velloran::HeighChecker>();
+  auto& movement = player.AddComponent<Velloran::PlayerMovement>();
+  movement.moveAction = &MoveAction();
+  movement.jumpDuration = kHopSeconds;
+  movement.jumpHeightBehaviour = engine::Curve::Polyline({{0.0f, 0.0f}, {0.5f, 0.5f}, {1.0f, 0.0f}});
+  movement.obstacleMask = engine::LayerBit(kObstacleLayer);
+  movement.jumpSfx = engine::AudioEvent("Play_Hop");
+  movement.stepsSfx = engine::AudioEvent("Play_Land");
   return player;
 }
 
@@ -122,7 +155,7 @@ void BuildLabel(engine::World& world) {
   auto& text = label.AddComponent<engine::TextLabel>();
   text.fontSize = 40.0f;
   text.color = Color::White();
-  text.SetText("<b>Playground</b>: hop with W A S D");
+  text.SetText("<b>Playground</b>: hop with W A S D or a gamepad");
 }
 
 void BuildPlayground(engine::World& world) {

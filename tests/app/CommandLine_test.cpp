@@ -82,6 +82,12 @@ TEST_F(CommandLineTest, ASeededHeadlessRunRepeatsExactly) {
   EXPECT_NE(first, "none");
   EXPECT_EQ(Hash(with("11")), first);
   EXPECT_NE(Hash(with("12")), first);
+  // A scripted hop moves the character: the same seed, another world, and again the same.
+  auto hopping = with("11");
+  hopping.insert(hopping.end(), {"--press", "W@0.5"});
+  const std::string hopped = Hash(hopping);
+  EXPECT_NE(hopped, first);
+  EXPECT_EQ(Hash(hopping), hopped);
 }
 
 TEST_F(CommandLineTest, TheLogFileNamesVersionPathsAndDevice) {
