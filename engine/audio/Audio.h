@@ -10,6 +10,7 @@
 //   with the frames; every call is recorded for tests (AudioEngine::recorder);
 // - content errors (unknown names, broken sounds) are logged, never fatal.
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioRecorder.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/audio/SoundBankDefinition.h"

@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/Mixer.h"
 #include "engine/core/Log.h"
@@ -241,19 +242,25 @@ bool AudioEngine::FirstTime(std::uint32_t key) {
 
 // ---- events -------------------------------------------------------------------
 
-void AudioEngine::Placement(const EventInfo& event, const SceneObject& object, float& gain, float& pan) const {
+AudioEngine::Ear AudioEngine::CurrentEar() const {
+  const SceneObject* l = static_cast<SceneObject*>(world_.handles.Resolve(listener_));
+  for (auto it = listenerComponents_.rbegin(); !l && it != listenerComponents_.rend(); ++it) {
+    if (auto* c = static_cast<Component*>(world_.handles.Resolve(*it))) l = &c->Object();
+  }
+  if (!l) return {listenerPosition_, listenerRight_, false};
+  return {l->transform.Position(), l->transform.Right(), true};
+}
+
+void AudioEngine::Placement(const EventInfo& event, const SceneObject& object, const Ear& ear, float& gain,
+                            float& pan) {
   gain = event.def.gain;
   pan = 0.0f;
   if (!event.def.positional) return;
-  Vec3 position = listenerPosition_;
-  Vec3 right = listenerRight_;
-  if (auto* l = static_cast<SceneObject*>(world_.handles.Resolve(listener_))) {
-    position = l->transform.Position();
-    right = l->transform.Right();
+  const Vec3 offset = object.transform.Position() - ear.position;
+  pan = std::clamp(glm::dot(offset, ear.right) / kPanSpread, -1.0f, 1.0f);
+  if (ear.fallOff && event.def.maxDistance > 0.0f) {
+    gain *= std::clamp(1.0f - glm::length(offset) / event.def.maxDistance, 0.0f, 1.0f);
   }
-  const Vec3 offset = object.transform.Position() - position;
-  pan = std::clamp(glm::dot(offset, right) / kPanSpread, -1.0f, 1.0f);
-  if (event.def.maxDistance > 0.0f) gain *= std::clamp(1.0f - glm::length(offset) / event.def.maxDistance, 0.0f, 1.0f);
 }
 
 int AudioEngine::StartVoice(const SoundInfo& sound, const EventInfo& event, float gain, float pan, float fadeIn,
@@ -323,7 +330,7 @@ PlayingId AudioEngine::PostEvent(const AudioEvent& event, SceneObject& object) {
   }
   if (sound && !sound->samples.empty()) {
     float gain = 1.0f, pan = 0.0f;
-    Placement(*info, object, gain, pan);
+    Placement(*info, object, CurrentEar(), gain, pan);
     const int voice = StartVoice(*sound, *info, gain, pan, 0.0f, -1);
     if (voice >= 0) {
       id = nextPlayingId_++;
@@ -469,7 +476,16 @@ void AudioEngine::SetListenerPlacement(Vec3 position, Vec3 right) {
   listenerRight_ = len > 1e-6f ? right / len : Vec3(1.0f, 0.0f, 0.0f);
 }
 
+void AudioEngine::AddListener(AudioListener& listener) {
+  RemoveListener(listener);
+  listenerComponents_.push_back(listener.GetHandle());
+}
+
+void AudioEngine::RemoveListener(AudioListener& listener) { std::erase(listenerComponents_, listener.GetHandle()); }
+
 void AudioEngine::FollowObjects() {
+  if (instances_.empty()) return;
+  const Ear ear = CurrentEar();
   for (Instance& i : instances_) {
     auto* object = static_cast<SceneObject*>(world_.handles.Resolve(i.object));
     if (!object) {
@@ -482,7 +498,7 @@ void AudioEngine::FollowObjects() {
     }
     if (!i.event->def.positional) continue;
     float gain = 1.0f, pan = 0.0f;
-    Placement(*i.event, *object, gain, pan);
+    Placement(*i.event, *object, ear, gain, pan);
     if (std::abs(gain - i.gain) < 1e-4f && std::abs(pan - i.pan) < 1e-4f) continue;
     i.gain = gain;
     i.pan = pan;
@@ -527,6 +543,13 @@ bool AudioEngine::UseWavFile(const std::filesystem::path& path) {
   if (output_) return true;
   output_ = MakeNullOutput(world_.time.realTime);
   return false;
+}
+
+bool AudioEngine::OpenOutput(const std::filesystem::path& wavPath, bool wantDevice) {
+  if (!wavPath.empty()) return UseWavFile(wavPath);
+  if (wantDevice) return UseDevice();
+  UseNullOutput();
+  return true;
 }
 
 void AudioEngine::UseNullOutput() {

@@ -31,6 +31,7 @@ namespace engine {
 class World;
 class SceneObject;
 class AudioOutput;
+class AudioListener;
 class Mixer;
 struct LoadedBank;
 struct EventInfo;
@@ -71,9 +72,19 @@ class AudioEngine final : public Subsystem {
   bool IsPlaying(PlayingId id) const;
   int PlayingCount() const;
 
-  // ---- listener: sounds are panned by their side of it (default: the origin, facing +z)
+  // ---- listener: sounds are panned by their side of it and fade with distance from it.
+  // An object set here wins over AudioListener components; the latest active one of
+  // those wins over the fixed placement (at first the origin, facing +z), with which
+  // sounds are panned but keep their level at any distance.
   void SetListener(SceneObject* object);
   void SetListenerPlacement(Vec3 position, Vec3 right);
+  void AddListener(AudioListener& listener);
+  void RemoveListener(AudioListener& listener);
+
+  // The output a run asks for: a WAV capture when `wavPath` is set, else the device
+  // when `wantDevice` (falling back to the null output, with a log line, when none
+  // opens), else the null output. False when the asked-for output did not open.
+  bool OpenOutput(const std::filesystem::path& wavPath, bool wantDevice);
 
   // ---- output
   // Plays through the sound device; without one, logs why and keeps the null output.
@@ -103,7 +114,13 @@ class AudioEngine final : public Subsystem {
   // Starts a voice; -1 (and a debug line) when every voice is busy.
   int StartVoice(const SoundInfo& sound, const EventInfo& event, float gain, float pan, float fadeIn, int syncWith);
   void StopVoice(int voice, float fadeSeconds);
-  void Placement(const EventInfo& event, const SceneObject& object, float& gain, float& pan) const;
+  struct Ear {
+    Vec3 position;
+    Vec3 right;
+    bool fallOff;  // distance fall-off applies only with a listener in the scene
+  };
+  Ear CurrentEar() const;
+  static void Placement(const EventInfo& event, const SceneObject& object, const Ear& ear, float& gain, float& pan);
   void FollowObjects();
   void CollectEnds();
   void ApplyBusVolumes();
@@ -121,6 +138,7 @@ class AudioEngine final : public Subsystem {
   std::vector<ParameterValue> parameters_;
   std::vector<std::uint32_t> warned_;
   Handle listener_;
+  std::vector<Handle> listenerComponents_;  // in order of activation
   Vec3 listenerPosition_{0.0f};
   Vec3 listenerRight_{1.0f, 0.0f, 0.0f};
   PlayingId nextPlayingId_ = 1;

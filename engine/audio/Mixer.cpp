@@ -88,45 +88,55 @@ void Mixer::Finish(int index) {
 
 void Mixer::MixVoice(int index, float* bus, int frames) {
   Voice& v = voices_[index];
-  const float dl = (v.targetL - v.gainL) / static_cast<float>(frames);
-  const float dr = (v.targetR - v.gainR) / static_cast<float>(frames);
-  const double length = v.length;
+  // Locals, not the voice's fields: writes to `bus` could otherwise alias them.
+  const float* samples = v.samples;
+  const std::uint32_t count = v.length;
+  const double length = count;
+  const double rate = v.rate;
+  const bool loop = v.loop;
+  double position = v.position;
+  float envelope = v.envelope, envelopeStep = v.envelopeStep;
+  float gainL = v.gainL, gainR = v.gainR;
+  const float dl = (v.targetL - gainL) / static_cast<float>(frames);
+  const float dr = (v.targetR - gainR) / static_cast<float>(frames);
+  bool ended = false;
   for (int i = 0; i < frames; ++i) {
-    const auto at = static_cast<std::uint32_t>(v.position);
-    const float frac = static_cast<float>(v.position - at);
-    const float s0 = v.samples[at];
-    const float s1 = at + 1 < v.length ? v.samples[at + 1] : (v.loop ? v.samples[0] : 0.0f);
-    const float s = (s0 + (s1 - s0) * frac) * v.envelope;
-    v.gainL += dl;
-    v.gainR += dr;
-    bus[2 * i] += s * v.gainL;
-    bus[2 * i + 1] += s * v.gainR;
+    const auto at = static_cast<std::uint32_t>(position);
+    const float frac = static_cast<float>(position - at);
+    const float s0 = samples[at];
+    const float s1 = at + 1 < count ? samples[at + 1] : (loop ? samples[0] : 0.0f);
+    const float s = (s0 + (s1 - s0) * frac) * envelope;
+    gainL += dl;
+    gainR += dr;
+    bus[2 * i] += s * gainL;
+    bus[2 * i + 1] += s * gainR;
 
-    if (v.envelopeStep != 0.0f) {
-      v.envelope += v.envelopeStep;
-      if (v.envelope >= 1.0f) {
-        v.envelope = 1.0f;
-        v.envelopeStep = 0.0f;
-      } else if (v.envelope <= 0.0f) {
-        v.envelope = 0.0f;
-        v.envelopeStep = 0.0f;
+    if (envelopeStep != 0.0f) {
+      envelope += envelopeStep;
+      if (envelope >= 1.0f || envelope <= 0.0f) {
+        envelope = std::clamp(envelope, 0.0f, 1.0f);
+        envelopeStep = 0.0f;
+        if (envelope <= 0.0f && v.stopping) {
+          ended = true;
+          break;
+        }
       }
     }
-    v.position += v.rate;
-    if (v.position >= length) {
-      if (!v.loop) {
-        Finish(index);
+    position += rate;
+    if (position >= length) {
+      if (!loop) {
+        ended = true;
         break;
       }
-      v.position -= length;
-    }
-    if (v.stopping && v.envelope <= 0.0f) {
-      Finish(index);
-      break;
+      position -= length;
     }
   }
+  v.position = position;
+  v.envelope = envelope;
+  v.envelopeStep = envelopeStep;
   v.gainL = v.targetL;
   v.gainR = v.targetR;
+  if (ended) Finish(index);
 }
 
 void Mixer::Mix(float* out, int frames) {

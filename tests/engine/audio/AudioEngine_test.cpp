@@ -161,6 +161,49 @@ TEST_F(AudioEngineTest, PanFollowsTheEmitterSideOfTheListener) {
   EXPECT_GT(after.rmsLeft, 2 * after.rmsRight);
 }
 
+TEST_F(AudioEngineTest, SoundsFadeWithDistanceFromAListenerInTheScene) {
+  Capture();
+  SceneObject& car = Emitter(Vec3(0, 0, 8));
+  AudioEvent("Engine").Post(car);
+  World().RunFrames(30);  // no listener: the fixed placement, no fall-off
+  SceneObject& camera = Emitter();
+  camera.AddComponent<AudioListener>();
+  World().RunFrames(30);  // 8 of 10 units away
+  camera.transform.SetPosition(Vec3(0, 0, 8));
+  World().RunFrames(30);
+  camera.SetActive(false);
+  World().RunFrames(30);
+  const auto mix = Finish();
+  const float unheard = Measure(mix, 0.1, 0.5).Rms();
+  EXPECT_GT(unheard, 0.3f);
+  EXPECT_NEAR(Measure(mix, 0.6, 1.0).Rms(), 0.2f * unheard, 0.02f);
+  EXPECT_NEAR(Measure(mix, 1.1, 1.5).Rms(), unheard, 0.02f);
+  EXPECT_NEAR(Measure(mix, 1.6, 2.0).Rms(), unheard, 0.02f);
+}
+
+TEST_F(AudioEngineTest, CaptureRepeatsExactly) {
+  auto run = [this](const std::filesystem::path& path) {
+    EXPECT_TRUE(Audio().UseWavFile(path));
+    SceneObject& o = Emitter(Vec3(2, 0, 1));
+    for (int i = 0; i < 8; ++i) {
+      AudioEvent("Engine").Post(o);  // detuned at random on every post
+      AudioEvent("Beep").Post(o);
+      World().RunFrames(7);
+      o.transform.Translate(Vec3(-1, 0, 0));
+      AudioEvent("Engine").Stop(o, 0.05f);
+    }
+    Audio().CloseOutput();
+    return ReadWav(path);
+  };
+  const auto first = run(DataDir() / "a.wav");
+  Restart();
+  Audio().RegisterBank("Tones", BuildToneBank);
+  SoundBank("Tones").Load();
+  const auto second = run(DataDir() / "b.wav");
+  ASSERT_GT(first.size(), 0u);
+  EXPECT_EQ(first, second);
+}
+
 TEST_F(AudioEngineTest, BusVolumeOfZeroSilencesOnlyItsBus) {
   Capture();
   SceneObject& o = Emitter();

@@ -21,8 +21,8 @@ inline std::vector<float> Tone(float hz, float seconds, float level = 0.5f) {
   return s;
 }
 
-// "Beep" (a 0.1 s one-shot), "Hum" (a loop), "Music" switched by group "Music" between
-// "Calm" (220 Hz) and "Busy" (880 Hz); "MusicVolume" and "SFXVolume" drive the buses.
+// "Beep" (a 0.1 s one-shot), "Hum" (a loop), "Engine" (a detuned loop heard up to 10 units away), "Music" switched by
+// group "Music" between "Calm" (220 Hz) and "Busy" (880 Hz); "MusicVolume" and "SFXVolume" drive the buses.
 inline void BuildToneBank(engine::SoundBankDefinition& d) {
   using namespace engine;
   d.sounds = {
@@ -30,6 +30,7 @@ inline void BuildToneBank(engine::SoundBankDefinition& d) {
   d.events = {
       {.name = "Beep", .sound = "beep"},
       {.name = "Hum", .sound = "hum", .loop = true},
+      {.name = "Engine", .sound = "hum", .loop = true, .maxDistance = 10.0f, .pitchVariation = 2.0f},
       {.name = "Music",
        .switchGroup = "Music",
        .cases = {{"Calm", "calm"}, {"Busy", "busy"}},
