@@ -33,6 +33,7 @@ struct Input {
     System().QueueGamepadAxis(deviceId, axis, v);
   }
   static void QueueControlWrite(std::string_view path, Vec2 value) { System().QueueControlWrite(path, value); }
+  static void QueueFocusLost() { System().QueueFocusLost(); }
   static bool IsKeyDown(Key key) { return System().IsKeyDown(key); }
   static bool WasKeyPressed(Key key) { return System().WasKeyPressed(key); }
 };

@@ -76,6 +76,8 @@ void InputSystem::QueueControlWrite(std::string_view path, Vec2 value) {
   Push({EventType::ControlWrite, 0, true, static_cast<int>(index), value});
 }
 
+void InputSystem::QueueFocusLost() { Push({EventType::FocusLost, 0, false, 0, {}}); }
+
 // ---- the input step --------------------------------------------------------------
 
 void InputSystem::ProcessInput() {
@@ -125,6 +127,11 @@ void InputSystem::Handle(const QueuedEvent& e) {
     }
     case EventType::ControlWrite:
       HandleControlWrite(static_cast<std::size_t>(e.device), e.value);
+      break;
+    case EventType::FocusLost:
+      for (std::size_t k = 1; k < keysDown_.size(); ++k) {
+        if (keysDown_[k]) HandleKey(static_cast<Key>(k), false);
+      }
       break;
   }
 }

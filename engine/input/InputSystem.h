@@ -62,6 +62,9 @@ class InputSystem final : public Subsystem {
   void QueueGamepadButton(int deviceId, GamepadButton button, bool down);
   void QueueGamepadAxis(int deviceId, GamepadAxis axis, float value);
   void QueueControlWrite(std::string_view path, Vec2 value);
+  // The window lost the keyboard: every held key counts as released (the
+  // platform may never send those releases), so none stays stuck.
+  void QueueFocusLost();
 
   // ---- device state, as of the last input step
   bool IsKeyDown(Key key) const { return keysDown_[Index(key)]; }
@@ -86,7 +89,7 @@ class InputSystem final : public Subsystem {
   void LoadKeyBindings(const PreferenceStore& store);
 
  private:
-  enum class EventType : std::uint8_t { Key, PadAdded, PadRemoved, PadButton, PadAxis, ControlWrite };
+  enum class EventType : std::uint8_t { Key, PadAdded, PadRemoved, PadButton, PadAxis, ControlWrite, FocusLost };
   struct QueuedEvent {
     EventType type;
     std::uint8_t code;  // key, button or axis

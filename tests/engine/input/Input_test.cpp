@@ -76,13 +76,22 @@ TEST_F(InputTest, KeyboardCompositesPerformOnEachPressAndCancelWhenAllKeysAreUp)
       {"key repeats and stray releases are ignored", {{Key::D, false}, {Key::D, true}, {Key::D, true}}, {"P(1,0)"}},
       {"opposite keys cancel out", {{Key::A, true}, {Key::D, true}}, {"P(-1,0)", "C"}},
       {"the other player's keys do nothing", {{Key::Up, true}, {Key::Left, true}}, {}},
+      {"keys held when the window lost focus are let go",
+       {{Key::W, true}, {Key::Unknown, false}, {Key::S, true}},
+       {"P(0,1)", "C", "P(0,-1)"}},
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.name);
     Restart();
     InputAction& move = Move(0);
     Recorder rec(move);
-    for (const KeyStep& s : c.steps) In().QueueKey(s.key, s.down);
+    for (const KeyStep& s : c.steps) {
+      if (s.key == Key::Unknown) {
+        In().QueueFocusLost();
+      } else {
+        In().QueueKey(s.key, s.down);
+      }
+    }
     EXPECT_TRUE(rec.seen.empty()) << "nothing happens before the input step";
     World().RunFrames(1);
     EXPECT_EQ(rec.seen, c.expected);
