@@ -6,8 +6,16 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/SdlDevices.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
+
+namespace {
+constexpr int kMousePointer = 0;  // the UI's id for the mouse; touches count from 1
+void QueuePointer(World& world, int id, PointerPhase phase, Vec2 at) {
+  world.GetSubsystem<UiSystem>().QueuePointer(id, phase, at);
+}
+}  // namespace
 
 EventPump::EventPump(Window* window) : window_(window) {
   // Touches arrive as touches only: no mouse copies of them, no touches made from the mouse.
@@ -125,18 +133,18 @@ Vec2 EventPump::ToScreen(int x, int y, const World& world) const {
 }
 
 void EventPump::HandleMouse(const SDL_Event& e, World& world) {
-  // The left button is a pointer for the UI and a touch for on-screen controls.
+  // The left button is a pointer for the UI, and so a touch for on-screen controls too.
   if (e.type == SDL_MOUSEMOTION) {
     if (e.motion.which == SDL_TOUCH_MOUSEID) return;
-    Input::QueuePointer(kMousePointer, PointerPhase::Move, ToScreen(e.motion.x, e.motion.y, world));
+    QueuePointer(world, kMousePointer, PointerPhase::Move, ToScreen(e.motion.x, e.motion.y, world));
     return;
   }
   if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
   const bool down = e.type == SDL_MOUSEBUTTONDOWN;
   if (down == mouseDown_) return;  // a release without its press (focus came back mid-click)
   mouseDown_ = down;
-  Input::QueuePointer(kMousePointer, down ? PointerPhase::Down : PointerPhase::Up,
-                      ToScreen(e.button.x, e.button.y, world));
+  QueuePointer(world, kMousePointer, down ? PointerPhase::Down : PointerPhase::Up,
+               ToScreen(e.button.x, e.button.y, world));
 }
 
 void EventPump::HandleTouch(const SDL_Event& e, World& world) {
@@ -147,8 +155,8 @@ void EventPump::HandleTouch(const SDL_Event& e, World& world) {
                              : e.type == SDL_FINGERUP ? PointerPhase::Up
                                                       : PointerPhase::Move;
   // Finger ids are small counters on every driver we know; keep them clear of the mouse's id.
-  const int id = static_cast<int>(e.tfinger.fingerId & 0x3fffffff);
-  Input::QueuePointer(id, phase, at);
+  const int id = 1 + static_cast<int>(e.tfinger.fingerId & 0x3fffffff);
+  QueuePointer(world, id, phase, at);
 }
 
 void EventPump::OpenPad(int deviceIndex) {

@@ -2,8 +2,9 @@
 // Drains SDL's event queue once a frame, before the world's frame: window
 // events become screen facts, focus changes and quit requests; F11 toggles
 // desktop fullscreen; keys, gamepads (opened and closed as they come and go,
-// with SDL's controller mappings), the mouse and touches are queued with the
-// engine's input module, which hands pointers on to the UI.
+// with SDL's controller mappings) are queued with the engine's input module;
+// the mouse and touches with the UI's event system, where on-screen controls
+// receive them.
 #include <string>
 #include <vector>
 

@@ -7,6 +7,10 @@
 #include "engine/input/Input.h"
 #include "engine/platform/EventPump.h"
 #include "engine/platform/SdlDevices.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -97,10 +101,27 @@ TEST_F(EventPumpTest, KeysReachTheInputStepAndRepeatsAreNoPresses) {
   EXPECT_FALSE(Input::IsKeyDown(Key::W));
 }
 
-TEST_F(EventPumpTest, MouseAndTouchBecomePointersInScreenPixelsFromTheLowerLeft) {
+// Hears the presses and releases that reach a full-screen UI image.
+class PointerLog : public Component, public PointerDownHandler, public PointerUpHandler {
+ public:
+  struct Heard {
+    int id;
+    bool down;
+    Vec2 at;
+  };
+  std::vector<Heard> heard;
+  void OnPointerDown(PointerEventData& d) override { heard.push_back({d.pointerId, true, d.position}); }
+  void OnPointerUp(PointerEventData& d) override { heard.push_back({d.pointerId, false, d.position}); }
+};
+
+TEST_F(EventPumpTest, MouseAndTouchReachTheUiInScreenPixelsFromTheLowerLeft) {
   World().screen.SetSize(800, 600);
-  std::vector<PointerEvent> heard;
-  Input::System().onPointer.Join([&](const PointerEvent& p) { heard.push_back(p); });
+  auto& canvas = World().CreateObject("Canvas");
+  canvas.AddComponent<Canvas>();
+  auto& target = World().CreateObject("Target", &canvas.transform);
+  target.AddComponent<RectTransform>().Stretch();
+  target.AddComponent<Image>();
+  auto& log = target.AddComponent<PointerLog>();
   SDL_Event e{};
   e.type = SDL_MOUSEBUTTONDOWN;
   e.button.button = SDL_BUTTON_LEFT;
@@ -112,19 +133,19 @@ TEST_F(EventPumpTest, MouseAndTouchBecomePointersInScreenPixelsFromTheLowerLeft)
   SDL_PushEvent(&e);  // a second release without a press is dropped
   e = {};
   e.type = SDL_FINGERDOWN;
-  e.tfinger.fingerId = 3;
+  e.tfinger.fingerId = 0;
   e.tfinger.x = 0.25f;
   e.tfinger.y = 0.75f;
   SDL_PushEvent(&e);
   pump.Pump(World());
   World().RunFrames(1);
-  ASSERT_EQ(heard.size(), 3u);
-  EXPECT_EQ(heard[0].pointerId, kMousePointer);
-  EXPECT_EQ(heard[0].phase, PointerPhase::Down);
-  EXPECT_EQ(heard[0].position, Vec2(100, 550));
-  EXPECT_EQ(heard[1].phase, PointerPhase::Up);
-  EXPECT_EQ(heard[2].pointerId, 3);
-  EXPECT_EQ(heard[2].position, Vec2(200, 150));
+  ASSERT_EQ(log.heard.size(), 3u);
+  EXPECT_EQ(log.heard[0].id, 0);
+  EXPECT_TRUE(log.heard[0].down);
+  EXPECT_EQ(log.heard[0].at, Vec2(100, 550));
+  EXPECT_FALSE(log.heard[1].down);
+  EXPECT_NE(log.heard[2].id, 0) << "a finger is never taken for the mouse";
+  EXPECT_EQ(log.heard[2].at, Vec2(200, 150));
 }
 
 TEST(SdlDevicesTest, AxesReadUpAsPositiveAndTriggersFromZero) {
