@@ -33,9 +33,6 @@ struct Input {
     System().QueueGamepadAxis(deviceId, axis, v);
   }
   static void QueueControlWrite(std::string_view path, Vec2 value) { System().QueueControlWrite(path, value); }
-  static void QueuePointer(int pointerId, PointerPhase phase, Vec2 position) {
-    System().QueuePointer(pointerId, phase, position);
-  }
   static void QueueFocusLost() { System().QueueFocusLost(); }
   static bool IsKeyDown(Key key) { return System().IsKeyDown(key); }
   static bool WasKeyPressed(Key key) { return System().WasKeyPressed(key); }

@@ -76,10 +76,6 @@ void InputSystem::QueueControlWrite(std::string_view path, Vec2 value) {
   Push({EventType::ControlWrite, 0, true, static_cast<int>(index), value});
 }
 
-void InputSystem::QueuePointer(int pointerId, PointerPhase phase, Vec2 screenPosition) {
-  Push({EventType::Pointer, static_cast<std::uint8_t>(phase), phase != PointerPhase::Up, pointerId, screenPosition});
-}
-
 void InputSystem::QueueFocusLost() { Push({EventType::FocusLost, 0, false, 0, {}}); }
 
 // ---- the input step --------------------------------------------------------------
@@ -131,9 +127,6 @@ void InputSystem::Handle(const QueuedEvent& e) {
     }
     case EventType::ControlWrite:
       HandleControlWrite(static_cast<std::size_t>(e.device), e.value);
-      break;
-    case EventType::Pointer:
-      onPointer.Raise(PointerEvent{e.device, static_cast<PointerPhase>(e.code), e.value});
       break;
     case EventType::FocusLost:
       for (std::size_t k = 1; k < keysDown_.size(); ++k) {

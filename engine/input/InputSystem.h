@@ -4,7 +4,7 @@
 //
 // Devices are the keyboard, gamepads (by the window's device id) and virtual
 // controls named by a path, which on-screen controls write to. Pointers (mouse
-// and touches) are queued here too and handed on in order through onPointer.
+// and touches) go to the UI's event system (UiSystem::QueuePointer).
 //
 // Each gamepad is claimed by one player: explicitly, or by the first press of an unclaimed pad, which goes to
 // a player who lost a pad, else to the lowest player whose enabled actions
@@ -27,7 +27,6 @@
 #include "engine/core/Subsystem.h"
 #include "engine/input/InputAction.h"
 #include "engine/input/InputDevices.h"
-#include "engine/input/PointerPhase.h"
 
 namespace engine {
 
@@ -43,14 +42,6 @@ struct GamepadInfo {
   std::array<float, static_cast<std::size_t>(GamepadAxis::Count)> axes{};
   bool Held(GamepadButton b) const { return (buttons >> static_cast<unsigned>(b)) & 1u; }
 };
-
-// A mouse button or a touch, in screen pixels with the origin at the lower left.
-struct PointerEvent {
-  int pointerId = 0;  // kMousePointer for the mouse, else the touch's finger id
-  PointerPhase phase = PointerPhase::Down;
-  Vec2 position{0.0f};
-};
-inline constexpr int kMousePointer = -1;
 
 class InputSystem final : public Subsystem {
  public:
@@ -74,7 +65,6 @@ class InputSystem final : public Subsystem {
   // The window lost the keyboard: every held key counts as released (the
   // platform may never send those releases), so none stays stuck.
   void QueueFocusLost();
-  void QueuePointer(int pointerId, PointerPhase phase, Vec2 screenPosition);
 
   // ---- device state, as of the last input step
   bool IsKeyDown(Key key) const { return keysDown_[Index(key)]; }
@@ -92,9 +82,6 @@ class InputSystem final : public Subsystem {
   Event<int, int> onGamepadClaimed;     // (player, deviceId)
   Event<int, int> onGamepadLost;        // (player, deviceId)
 
-  // ---- pointers, handed on in the order they came
-  Event<const PointerEvent&> onPointer;
-
   // ---- rebinding: the next key pressed goes to `callback` instead of the actions
   void ListenForNextKey(Callback<Key> callback) { nextKeyListener_ = std::move(callback); }
   // Keyboard bindings are kept in the preferences as key names ("W,S,A,D").
@@ -102,21 +89,12 @@ class InputSystem final : public Subsystem {
   void LoadKeyBindings(const PreferenceStore& store);
 
  private:
-  enum class EventType : std::uint8_t {
-    Key,
-    PadAdded,
-    PadRemoved,
-    PadButton,
-    PadAxis,
-    ControlWrite,
-    FocusLost,
-    Pointer
-  };
+  enum class EventType : std::uint8_t { Key, PadAdded, PadRemoved, PadButton, PadAxis, ControlWrite, FocusLost };
   struct QueuedEvent {
     EventType type;
-    std::uint8_t code;  // key, button, axis or pointer phase
+    std::uint8_t code;  // key, button or axis
     bool down;
-    int device;  // gamepad id, control index, pointer id, or index of a pending pad name
+    int device;  // gamepad id, control index, or index of a pending pad name
     Vec2 value;
   };
   struct VirtualControl {

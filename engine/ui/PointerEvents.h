@@ -6,11 +6,12 @@
 // event's interface. Switched-off components receive nothing.
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
-#include "engine/input/PointerPhase.h"
 
 namespace engine {
 
 class SceneObject;
+
+enum class PointerPhase { Down, Move, Up };
 
 struct PointerEventData {
   int pointerId = 0;    // a mouse is 0; touches carry their finger's id
