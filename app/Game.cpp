@@ -135,11 +135,11 @@ int RunGame(const LaunchOptions& o) {
   }
   LogStartup(world, o, scene, wo.seed, logFile);
   auto& audio = world.GetSubsystem<engine::AudioEngine>();
-  if (!o.audioOut.empty() && !audio.UseWavFile(o.audioOut)) {
+  // A played game sounds through the device (silent, with a log line, without one).
+  if (!audio.OpenOutput(o.audioOut, windowed) && !o.audioOut.empty()) {
     std::fprintf(stderr, "lanehop: cannot write the sound to '%s'\n", o.audioOut.c_str());
     return 1;
   }
-  if (windowed) audio.UseDevice();  // without a sound device it logs why and stays silent
   engine::Log::Info(std::string("Audio output: ") + audio.OutputName());
   world.OpenScene(scene);
   StartScriptedPresses(world, o.presses);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/audio/GameAudio.h"
 #include "engine/animation/Animation.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Core.h"
@@ -122,8 +123,8 @@ engine::SceneObject& BuildPlayer(engine::World& world, const Looks& looks) {
   movement.jumpDuration = kHopSeconds;
   movement.jumpHeightBehaviour = engine::Curve::Polyline({{0.0f, 0.0f}, {0.5f, 0.5f}, {1.0f, 0.0f}});
   movement.obstacleMask = engine::LayerBit(kObstacleLayer);
-  movement.jumpSfx = engine::AudioEvent("Play_Hop");
-  movement.stepsSfx = engine::AudioEvent("Play_Land");
+  movement.jumpSfx = Sounds().hop;
+  movement.stepsSfx = Sounds().land;
   return player;
 }
 
@@ -132,6 +133,7 @@ void BuildCamera(engine::World& world, engine::SceneObject& player) {
   camera.tag = "MainCamera";
   camera.AddComponent<engine::Camera>();
   camera.AddComponent<engine::CameraBrain>();
+  camera.AddComponent<engine::AudioListener>();
   auto& follow = world.CreateObject("Follow Camera");
   // Down on the character from behind and a little to the side.
   follow.transform.SetRotation(engine::LookRotation(glm::normalize(Vec3(-0.25f, -0.8f, 0.55f))));
@@ -159,6 +161,7 @@ void BuildLabel(engine::World& world) {
 }
 
 void BuildPlayground(engine::World& world) {
+  engine::AudioEngine::Current().LoadBank(Sounds().bank);
   const Looks looks = MakeLooks();
   BuildLanes(world, looks);
   BuildTree(world, looks);
