@@ -272,6 +272,7 @@ int AudioEngine::StartVoice(const SoundInfo& sound, const EventInfo& event, floa
       break;
     }
   }
+  if (voice < 0) voice = StealVoice(gain);
   if (voice < 0) {
     Log::Debug(fmt::format("All {} voices are busy; \"{}\" is not played", Mixer::kVoices, event.name));
     return -1;
@@ -305,6 +306,28 @@ int AudioEngine::StartVoice(const SoundInfo& sound, const EventInfo& event, floa
     Log::Debug(fmt::format("The mixer's queue is full; \"{}\" is not played", event.name));
     return -1;
   }
+  return voice;
+}
+
+int AudioEngine::StealVoice(float gain) {
+  // A voice that no instance owns is the tail of a crossfade: take the first of those.
+  for (int v = 0; v < Mixer::kVoices; ++v) {
+    if (std::none_of(instances_.begin(), instances_.end(), [v](const Instance& i) { return i.voice == v; })) return v;
+  }
+  // Else the quietest effect, if it is quieter than the newcomer; the music is never taken.
+  auto quietest = instances_.end();
+  float quietestLevel = gain;
+  for (auto it = instances_.begin(); it != instances_.end(); ++it) {
+    if (it->event->def.bus == AudioBus::Music) continue;
+    const float level = it->stopping ? 0.0f : it->gain;
+    if (level < quietestLevel) {
+      quietest = it;
+      quietestLevel = level;
+    }
+  }
+  if (quietest == instances_.end()) return -1;
+  const int voice = quietest->voice;
+  instances_.erase(quietest);  // its voice restarts with the newcomer: no end is reported for it
   return voice;
 }
 

@@ -3,6 +3,9 @@
 // voices that end, and content errors that are logged rather than fatal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/audio/Mixer.h"
 #include "tests/engine/audio/AudioTestSupport.h"
 #include "tests/support/TestWorld.h"
 
@@ -86,6 +89,22 @@ TEST_F(AudioEngineTest, OneShotsEndAndLoopsPlayOnUntilStopped) {
   World().Destroy(o);
   World().RunSeconds(0.2);
   EXPECT_EQ(Audio().PlayingCount(), 0);
+}
+
+TEST_F(AudioEngineTest, FullPoolGivesWayToLouderSoundsOnly) {
+  SceneObject& camera = Emitter();
+  camera.AddComponent<AudioListener>();
+  SceneObject& far = Emitter(Vec3(0, 0, 9));  // the engines there are heard at a tenth
+  std::vector<PlayingId> engines;
+  for (int i = 0; i < Mixer::kVoices; ++i) engines.push_back(AudioEvent("Engine").Post(far));
+  EXPECT_EQ(std::count(engines.begin(), engines.end(), kInvalidPlayingId), 0);
+  const PlayingId beep = AudioEvent("Beep").Post(camera);
+  EXPECT_TRUE(Audio().IsPlaying(beep));
+  EXPECT_EQ(Audio().PlayingCount(), Mixer::kVoices);
+  EXPECT_EQ(AudioEvent("Engine").Post(far), kInvalidPlayingId);  // no quieter voice to take
+  World().RunSeconds(0.2);
+  EXPECT_FALSE(Audio().IsPlaying(beep));
+  EXPECT_EQ(Audio().PlayingCount(), Mixer::kVoices - 1);
 }
 
 TEST_F(AudioEngineTest, CapturedHopIsAudibleAfterSilence) {
