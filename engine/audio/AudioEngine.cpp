@@ -264,9 +264,9 @@ void AudioEngine::Placement(const EventInfo& event, const SceneObject& object, c
 }
 
 int AudioEngine::StartVoice(const SoundInfo& sound, const EventInfo& event, float gain, float pan, float fadeIn,
-                            int syncWith) {
-  int voice = -1;
-  for (int i = 0; i < Mixer::kVoices; ++i) {
+                            int syncWith, int into) {
+  int voice = into;
+  for (int i = 0; voice < 0 && i < Mixer::kVoices; ++i) {
     if (!voices_[i].busy) {
       voice = i;
       break;
@@ -428,10 +428,12 @@ void AudioEngine::SetSwitch(const AudioSwitch& audioSwitch, SceneObject& object)
       continue;
     }
     if (next == i.sound) continue;
-    const float fade = std::max(0.0f, i.event->def.crossfadeSeconds);
-    const int voice = StartVoice(*next, *i.event, i.gain, i.pan, fade, i.voice);
+    // A crossfade needs a second voice; with none free the sound changes on its own voice, at once.
+    const bool spare = std::any_of(voices_.begin(), voices_.end(), [](const VoiceSlot& v) { return !v.busy; });
+    const float fade = spare ? std::max(0.0f, i.event->def.crossfadeSeconds) : 0.0f;
+    const int voice = StartVoice(*next, *i.event, i.gain, i.pan, fade, i.voice, spare ? -1 : i.voice);
     if (voice < 0) continue;
-    StopVoice(i.voice, fade);
+    if (voice != i.voice) StopVoice(i.voice, fade);
     i.voice = voice;
     i.serial = voices_[voice].serial;
     i.sound = next;

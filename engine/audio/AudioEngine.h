@@ -112,7 +112,9 @@ class AudioEngine final : public Subsystem {
   // A warning the first time only: content errors must not flood the log every frame.
   bool FirstTime(std::uint32_t key);
   // Starts a voice; -1 (and a debug line) when every voice is busy with louder sounds.
-  int StartVoice(const SoundInfo& sound, const EventInfo& event, float gain, float pan, float fadeIn, int syncWith);
+  // `into` restarts that voice instead of taking a free one.
+  int StartVoice(const SoundInfo& sound, const EventInfo& event, float gain, float pan, float fadeIn, int syncWith,
+                 int into = -1);
   // When every voice is busy: one that the newcomer may take over, or -1.
   int StealVoice(float gain);
   void StopVoice(int voice, float fadeSeconds);
