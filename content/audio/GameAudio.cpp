@@ -55,7 +55,7 @@ void BuildMainBank(engine::SoundBankDefinition& bank) {
                  {n.musicLayer3.state, "music_layer3"},
                  {n.musicLayer4.state, "music_layer4"}},
        .bus = AudioBus::Music,
-       .gain = 0.8f,
+       .gain = 1.0f,
        .loop = true,
        .positional = false,
        .crossfadeSeconds = 0.6f},

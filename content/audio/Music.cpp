@@ -220,7 +220,7 @@ void AddMusic(engine::SoundBankDefinition& bank) {
   Mixed(layer4, Drums(true), 0.6f);
   Mixed(layer4, Lead(), 1.0f);
   for (Part* p : {&layer1, &layer2, &layer3, &layer4}) Wrap(*p);
-  Level({&layer1, &layer2, &layer3, &layer4}, 0.7f);
+  Level({&layer1, &layer2, &layer3, &layer4}, 0.85f);
 
   Part menu;
   Mixed(menu, Pad(kChords, Wave::Sine), 1.2f);
