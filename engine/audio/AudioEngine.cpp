@@ -549,7 +549,7 @@ void AudioEngine::CollectEnds() {
 
 void AudioEngine::EndFrame() {
   FollowObjects();
-  if (output_) output_->Pump(*mixer_, world_.time.realTime);
+  if (output_ && !output_->Pump(*mixer_, world_.time.realTime)) UseNullOutput();
   CollectEnds();
   std::erase_if(switches_, [this](const ObjectSwitch& s) { return world_.handles.Resolve(s.object) == nullptr; });
 }

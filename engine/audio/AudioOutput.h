@@ -13,8 +13,9 @@ class AudioOutput {
  public:
   virtual ~AudioOutput() = default;
   virtual const char* Name() const = 0;
-  // At the end of every frame, with the world's real time so far.
-  virtual void Pump(Mixer& mixer, double realTime) = 0;
+  // At the end of every frame, with the world's real time so far; false once the
+  // output has failed for good (a device unplugged), which the engine then replaces.
+  virtual bool Pump(Mixer& mixer, double realTime) = 0;
 };
 
 // `startTime` is the world's real time when the output begins.

@@ -24,7 +24,11 @@ class DeviceOutput final : public AudioOutput {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   const char* Name() const override { return "device"; }
-  void Pump(Mixer&, double) override {}
+  bool Pump(Mixer&, double) override {
+    if (SDL_GetAudioDeviceStatus(device_) != SDL_AUDIO_STOPPED) return true;
+    Log::Warning("The audio device was lost; playing silently from now on");
+    return false;
+  }
 
  private:
   SDL_AudioDeviceID device_;

@@ -26,10 +26,11 @@ class NullOutput final : public AudioOutput {
  public:
   explicit NullOutput(double start) : start_(start) {}
   const char* Name() const override { return "null"; }
-  void Pump(Mixer& mixer, double realTime) override {
+  bool Pump(Mixer& mixer, double realTime) override {
     const std::int64_t due = FramesDue(start_, realTime);
     if (due > done_) mixer.Advance(static_cast<int>(due - done_));
     done_ = std::max(done_, due);
+    return true;
   }
 
  private:
@@ -47,13 +48,14 @@ void PutU16(unsigned char* p, std::uint16_t v) {
 
 class WavOutput final : public AudioOutput {
  public:
+  static constexpr std::uint32_t kMaxDataBytes = 0xFFFFFFFFu - 36u;  // the RIFF size field
   WavOutput(std::FILE* file, std::filesystem::path path, std::filesystem::path partPath, double start)
       : file_(file), path_(std::move(path)), partPath_(std::move(partPath)), start_(start) {
     WriteHeader(0);
   }
   ~WavOutput() override {
     WriteHeader(dataBytes_);
-    const bool ok = std::fflush(file_) == 0;
+    const bool ok = !failed_ && std::fflush(file_) == 0;
     std::fclose(file_);
     std::error_code ec;
     if (ok) std::filesystem::rename(partPath_, path_, ec);
@@ -65,19 +67,29 @@ class WavOutput final : public AudioOutput {
     }
   }
   const char* Name() const override { return "wav"; }
-  void Pump(Mixer& mixer, double realTime) override {
+  bool Pump(Mixer& mixer, double realTime) override {
     const std::int64_t due = FramesDue(start_, realTime);
     while (done_ < due) {
       const int n = static_cast<int>(std::min<std::int64_t>(due - done_, Mixer::kBlock));
+      if (dataBytes_ > kMaxDataBytes - 4u * Mixer::kBlock) {
+        Log::Warning(
+            fmt::format("The audio capture \"{}\" is as long as a WAV file can be; it ends here", path_.string()));
+        return false;
+      }
       mixer.Mix(mix_, n);
       for (int i = 0; i < 2 * n; ++i) {
         const auto s = static_cast<std::int16_t>(std::lrint(std::clamp(mix_[i], -1.0f, 1.0f) * 32767.0f));
         PutU16(pcm_ + 2 * i, static_cast<std::uint16_t>(s));
       }
-      std::fwrite(pcm_, 4, static_cast<std::size_t>(n), file_);
+      if (std::fwrite(pcm_, 4, static_cast<std::size_t>(n), file_) != static_cast<std::size_t>(n)) {
+        failed_ = true;
+        Log::Warning(fmt::format("Writing the audio capture \"{}\" failed; it stops here", path_.string()));
+        return false;
+      }
       dataBytes_ += 4u * static_cast<std::uint32_t>(n);
       done_ += n;
     }
+    return true;
   }
 
  private:
@@ -105,6 +117,7 @@ class WavOutput final : public AudioOutput {
   double start_;
   std::int64_t done_ = 0;
   std::uint32_t dataBytes_ = 0;
+  bool failed_ = false;
   float mix_[Mixer::kBlock * 2] = {};
   unsigned char pcm_[Mixer::kBlock * 4] = {};
 };
