@@ -2,6 +2,7 @@
 
 #include "content/Playground.h"
 #include "content/audio/GameAudio.h"
+#include "content/ui/UiResources.h"
 #include "engine/core/World.h"
 
 namespace content {
@@ -11,6 +12,7 @@ void RegisterAll(engine::World& world) {
   world.RegisterScene("Empty", [](engine::World&) {});
   RegisterPlayground(world);
   RegisterAudio(world);
+  RegisterUiResources(world);
 }
 
 }  // namespace content

@@ -1,0 +1,31 @@
+#pragma once
+// The UI's built-in resources and shared looks: the screen fade
+// ("TimelineUITransition"), the toasts ("UINotificationManager"), the fade's
+// usual colours and the pop-up panels' show and hide timelines.
+#include <memory>
+
+#include "engine/core/Curve.h"
+#include "engine/render/Texture.h"
+#include "engine/timeline/TimelineAsset.h"
+
+namespace engine {
+class World;
+}
+
+namespace content {
+
+void RegisterUiResources(engine::World& world);
+
+// Black fading in over the old scene, and out again over the new one.
+engine::Gradient FadeCoverGradient();
+engine::Gradient FadeUncoverGradient();
+
+// A panel grows in from 90 % while it fades in, and the reverse. They drive
+// the panel's own CanvasGroup alpha and scale; they hold their last frame.
+const engine::TimelineAsset& PopupShowTimeline();
+const engine::TimelineAsset& PopupHideTimeline();
+
+// A white rounded rectangle, nine-sliced, for buttons and panels.
+std::shared_ptr<const engine::Sprite> RoundedSprite();
+
+}  // namespace content

@@ -1,0 +1,75 @@
+#include "game/menus/TimelineUITransition.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+
+using namespace engine;
+
+Ref<TimelineUITransition> TimelineUITransition::instance;
+
+TimelineUITransition* TimelineUITransition::Instance() {
+  TimelineUITransition* live = instance.Get();
+  if (live && !live->IsDestroyed()) return live;
+  const Template* resource = Resources::Load("TimelineUITransition");
+  if (!resource) return nullptr;
+  SceneObject& made = World::Current().Instantiate(*resource);
+  instance = made.GetComponent<TimelineUITransition>();
+  if (!instance) Log::Warning("The built-in resource \"TimelineUITransition\" has no TimelineUITransition");
+  return instance.Get();
+}
+
+void TimelineUITransition::OnCreate() {
+  GetWorld().DontDestroyOnLoad(Object());
+  director = Object().GetComponent<TimelineSequencer>();
+}
+
+void TimelineUITransition::OnDestroy() {
+  // A world's last transition must not be found by the next world.
+  if (instance.Get() == this) instance.Reset();
+}
+
+bool TimelineUITransition::IsFading() const { return GetWorld().Routines().IsRunning(fade_); }
+
+void TimelineUITransition::FadeStart(Gradient inGradient, Gradient outGradient, float speed, Callback<> action) {
+  if (IsFading()) {
+    Log::Debug("A screen fade was asked for while one runs; it is ignored");
+    return;
+  }
+  fadeInGradient = std::move(inGradient);
+  fadeOutGradient = std::move(outGradient);
+  fade_ = StartRoutine(FadeStart(speed, std::move(action)));
+}
+
+Routine TimelineUITransition::FadeStart(float speed, Callback<> action) {
+  onFadeInEndAction = std::move(action);
+  Play(fadeOut, speed);
+  while (TimelineSequencer* d = Covering()) {
+    SetCover(fadeInGradient, d->Time(), d->Duration());
+    co_await NextFrame();
+  }
+  onFadeInEndAction();
+  co_await EndOfFrame();
+  Play(fadeIn, speed);
+  while (TimelineSequencer* d = Covering()) {
+    SetCover(fadeOutGradient, d->Time(), d->Duration());
+    co_await NextFrame();
+  }
+}
+
+void TimelineUITransition::Play(const TimelineAsset* timeline, float speed) {
+  TimelineSequencer* d = director.Get();
+  if (!d || !timeline) return;
+  d->Play(*timeline);
+  d->SetRootSpeed(speed);
+}
+
+TimelineSequencer* TimelineUITransition::Covering() const {
+  // A sequencer that stopped playing (or went) ends the half instead of holding it for ever.
+  TimelineSequencer* d = director.Get();
+  return d && d->IsPlaying() && d->Time() < d->Duration() ? d : nullptr;
+}
+
+void TimelineUITransition::SetCover(const Gradient& gradient, double time, double duration) {
+  if (Image* cover = backgroundImage.Get()) cover->color = gradient.Evaluate(static_cast<float>(time / duration));
+}

@@ -1,0 +1,60 @@
+#include "game/menus/UINotificationManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+
+using namespace engine;
+
+Ref<UINotificationManager> UINotificationManager::instance;
+
+UINotificationManager* UINotificationManager::Instance() {
+  UINotificationManager* live = instance.Get();
+  if (live && !live->IsDestroyed()) return live;
+  const Template* resource = Resources::Load("UINotificationManager");
+  if (!resource) return nullptr;
+  SceneObject& made = World::Current().Instantiate(*resource);
+  instance = made.GetComponent<UINotificationManager>();
+  if (!instance) Log::Warning("The built-in resource \"UINotificationManager\" has no UINotificationManager");
+  return instance.Get();
+}
+
+void UINotificationManager::OnCreate() {
+  GetWorld().DontDestroyOnLoad(Object());
+  const Ref<UINotificationManager> self = this;
+  MessagePool::Hooks hooks;
+  hooks.create = [self]() -> Ref<UINotificationMessage> {
+    UINotificationManager* m = self.Get();
+    if (!m) return {};
+    Transform* parent = m->container ? &m->container->GetTransform() : &m->GetTransform();
+    SceneObject& made = m->GetWorld().Instantiate(m->messagePref, parent);
+    auto* message = made.GetComponent<UINotificationMessage>();
+    if (!message) Log::Warning("A toast template has no UINotificationMessage");
+    return message;
+  };
+  hooks.onGet = [](Ref<UINotificationMessage>& m) {
+    if (m) m->Object().SetActive(true);
+  };
+  hooks.onRelease = [](Ref<UINotificationMessage>& m) {
+    if (m) m->Object().SetActive(false);
+  };
+  hooks.onDestroy = [](Ref<UINotificationMessage>& m) {
+    if (m) m->GetWorld().Destroy(m->Object());
+  };
+  pool = std::make_unique<MessagePool>(std::move(hooks), false, 10, 20);
+}
+
+void UINotificationManager::OnDestroy() {
+  if (instance.Get() == this) instance.Reset();
+}
+
+void UINotificationManager::ShowMessage(std::string_view message, float duration) {
+  if (!pool) return;
+  Ref<UINotificationMessage> m = pool->Get();
+  if (!m) return;
+  const Ref<UINotificationManager> self = this;
+  Callback<> endAction = [self, m] {
+    if (UINotificationManager* manager = self.Get(); manager && manager->pool) manager->pool->Release(m);
+  };
+  StartRoutine(m->ShowNotification(std::string(message), std::move(endAction), duration));
+}

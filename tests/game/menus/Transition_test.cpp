@@ -1,0 +1,93 @@
+// The screen fade: one instance made from its built-in resource that survives
+// scene loads, its callback once between the two halves, on real time.
+#include <gmock/gmock.h>
+
+#include <vector>
+
+#include "content/ui/UiResources.h"
+#include "engine/timeline/Timeline.h"
+#include "engine/ui/Ui.h"
+#include "game/menus/TimelineUITransition.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+
+class TransitionTest : public testing_support::WorldTest {
+ protected:
+  TransitionTest() {
+    content::RegisterUiResources(World());
+    World().RegisterScene("A", [](engine::World& w) { w.CreateObject("a"); });
+    World().RegisterScene("B", [](engine::World& w) { w.CreateObject("b"); });
+    World().OpenScene("A");
+    World().RunFrames(1);
+  }
+  float CoverAlpha() { return TimelineUITransition::Instance()->backgroundImage->color.a; }
+};
+
+TEST_F(TransitionTest, InstanceIsMadeOnceAndSurvivesSceneLoads) {
+  TimelineUITransition* first = TimelineUITransition::Instance();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->Object().name, "TimelineUITransition(Clone)");
+  EXPECT_EQ(TimelineUITransition::Instance(), first);
+  World().LoadScene("B");
+  World().RunFrames(1);
+  EXPECT_EQ(World().ActiveSceneName(), "B");
+  EXPECT_EQ(TimelineUITransition::Instance(), first);
+  EXPECT_FALSE(first->IsDestroyed());
+
+  World().Destroy(first->Object());
+  World().RunFrames(1);
+  TimelineUITransition* second = TimelineUITransition::Instance();
+  ASSERT_NE(second, nullptr);
+  EXPECT_FALSE(second->IsDestroyed());
+  EXPECT_EQ(World().FindObjectOfType<TimelineUITransition>(), second);
+}
+
+TEST_F(TransitionTest, AFadeRunsItsCallbackOnceWhileCoveredAcrossASceneLoadOnRealTime) {
+  TimelineUITransition* fade = TimelineUITransition::Instance();
+  auto* director = fade->Object().GetComponent<TimelineSequencer>();
+  Time::SetScale(0.0f);  // as the pause panel's back button leaves it
+  int calls = 0;
+  double timeAtCall = -1, durationAtCall = 0;
+  std::vector<float> covering, uncovering;
+  fade->FadeStart(content::FadeCoverGradient(), content::FadeUncoverGradient(), 1.25f, [&] {
+    ++calls;
+    timeAtCall = director->Time();
+    durationAtCall = director->Duration();
+    Time::SetScale(1.0f);
+    World().LoadScene("B");
+  });
+  fade->FadeStart(Gradient::Solid(Color::White()), Gradient::Solid(Color::White()), 1.0f, [&] { calls += 100; });
+  for (int frame = 0; frame < 120 && fade->IsFading(); ++frame) {
+    (calls == 0 ? covering : uncovering).push_back(CoverAlpha());
+    World().RunFrames(1);
+  }
+  EXPECT_EQ(calls, 1);
+  EXPECT_GE(timeAtCall, durationAtCall);
+  EXPECT_EQ(World().ActiveSceneName(), "B");
+  EXPECT_EQ(TimelineUITransition::Instance(), fade);
+  // 0.5 s a half at speed 1.25: 24 frames of covering, then 24 of uncovering, alpha rising then falling.
+  EXPECT_NEAR(static_cast<double>(covering.size()), 24.0, 1.0);
+  EXPECT_NEAR(static_cast<double>(uncovering.size()), 24.0, 2.0);
+  EXPECT_TRUE(std::is_sorted(covering.begin(), covering.end()));
+  EXPECT_TRUE(std::is_sorted(uncovering.rbegin() + 1, uncovering.rend()));
+  EXPECT_LT(covering.front(), 0.1f);
+  EXPECT_GT(covering.back(), 0.9f);
+  EXPECT_LT(CoverAlpha(), 0.1f);  // the last pass, short of the very end
+  EXPECT_GT(CoverAlpha(), 0.0f);
+}
+
+TEST_F(TransitionTest, AMissingResourceGivesNoInstanceAndAWarning) {
+  testing_support::TempDir dir;
+  WorldOptions bare;
+  bare.dataDir = dir.Path();
+  bare.echoLog = false;
+  bare.captureLog = true;
+  engine::World other(bare);
+  EXPECT_EQ(TimelineUITransition::Instance(), nullptr);
+  EXPECT_TRUE(other.log.Contains("\"TimelineUITransition\" not found", LogLevel::Warning));
+}
+
+}  // namespace
