@@ -14,7 +14,7 @@ class RectTransform;
 
 enum class AspectMode { None, WidthControlsHeight, HeightControlsWidth, FitInParent, EnvelopeParent };
 
-class AspectRatioFitter : public Component {
+class AspectRatioFitter final : public Component {
  public:
   AspectMode aspectMode = AspectMode::None;
   float aspectRatio = 1.0f;

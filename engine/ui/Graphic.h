@@ -1,6 +1,7 @@
 #pragma once
 // Something the UI draws: a colour, a pointer-target switch and a kind, on a
-// scene object with a RectTransform. Images and labels derive from it.
+// scene object with a RectTransform. Image and TextLabel are the two kinds the
+// UI lays out and draws.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 

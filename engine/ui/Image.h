@@ -12,7 +12,7 @@ namespace engine {
 enum class ImageType { Simple, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
-class Image : public Graphic {
+class Image final : public Graphic {
  public:
   Image() : Graphic(GraphicKind::Image) {}
 

@@ -27,7 +27,7 @@ struct RectPlacement {
   Vec2 pivot{0.5f};
 };
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
  public:
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};

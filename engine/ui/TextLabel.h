@@ -13,7 +13,7 @@ namespace engine {
 
 enum class TextAlignment { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
 
-class TextLabel : public Graphic {
+class TextLabel final : public Graphic {
  public:
   TextLabel() : Graphic(GraphicKind::Label) { raycastTarget = false; }
 

@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <exception>
+#include <typeinfo>
 
 #include <fmt/format.h>
 
@@ -11,6 +12,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/TextLabel.h"
 
 namespace engine {
 
@@ -43,6 +46,21 @@ void Send(SceneObject* object, F&& call) {
       Log::Error(fmt::format("A pointer handler on \"{}\" failed: {}", object->name, e.what()));
     }
   }
+}
+
+enum class UiPart { Other, Rect, Group, Fitter, Graphic };
+
+// What a component is to the layout walk. The walk visits every component of
+// every UI object each frame, and dynamic_cast (which compares type names)
+// was most of its cost; the UI's classes are final, and in one program each
+// type has one type_info object, so comparing their addresses is exact.
+UiPart PartOf(const Component& c) {
+  const std::type_info* t = &typeid(c);
+  if (t == &typeid(RectTransform)) return UiPart::Rect;
+  if (t == &typeid(Image) || t == &typeid(TextLabel)) return UiPart::Graphic;
+  if (t == &typeid(CanvasGroup)) return UiPart::Group;
+  if (t == &typeid(AspectRatioFitter)) return UiPart::Fitter;
+  return UiPart::Other;
 }
 
 }  // namespace
@@ -90,28 +108,45 @@ template <class Visit>
 void UiSystem::WalkObject(SceneObject& object, const RectPlacement& parent, bool isRoot, float alpha, bool blocks,
                           int order, bool applyFitters, Visit& visit) {
   if (!object.ActiveInHierarchy() || object.IsDestroyed()) return;
+  RectTransform* rect = nullptr;
+  const AspectRatioFitter* fitter = nullptr;
+  bool hasGraphic = false;
+  for (const auto& c : object.Components()) {
+    Component* p = c.get();
+    if (p->IsDestroyed()) continue;
+    switch (PartOf(*p)) {
+      case UiPart::Rect:
+        if (!rect) rect = static_cast<RectTransform*>(p);
+        break;
+      case UiPart::Group:
+        if (const auto* g = static_cast<const CanvasGroup*>(p); g->Enabled()) {
+          alpha *= g->alpha;
+          blocks = blocks && g->blocksRaycasts;
+        }
+        break;
+      case UiPart::Fitter:
+        if (!fitter && p->Enabled()) fitter = static_cast<const AspectRatioFitter*>(p);
+        break;
+      case UiPart::Graphic:
+        hasGraphic = true;
+        break;
+      case UiPart::Other:
+        break;
+    }
+  }
   RectPlacement placement = parent;
-  if (RectTransform* rect = object.GetComponent<RectTransform>()) {
+  if (rect) {
     if (isRoot) {
       placement = rect->Resolve();
     } else {
-      if (applyFitters) {
-        if (const auto* fitter = object.GetComponent<AspectRatioFitter>(); fitter && fitter->Enabled()) {
-          fitter->Apply(*rect, parent.size);
-        }
-      }
+      if (applyFitters && fitter) fitter->Apply(*rect, parent.size);
       placement = rect->ResolveUnder(parent);
     }
   }
-  for (const auto& c : object.Components()) {
-    if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->Enabled()) {
-      alpha *= g->alpha;
-      blocks = blocks && g->blocksRaycasts;
-    }
-  }
-  for (const auto& c : object.Components()) {
-    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->Enabled() && !g->IsDestroyed()) {
-      visit(*g, placement, alpha, blocks, order);
+  if (hasGraphic) {
+    for (const auto& c : object.Components()) {
+      if (PartOf(*c) != UiPart::Graphic || !c->Enabled() || c->IsDestroyed()) continue;
+      visit(static_cast<Graphic&>(*c), placement, alpha, blocks, order);
     }
   }
   for (Transform* child : object.transform.Children()) {

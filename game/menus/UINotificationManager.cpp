@@ -21,6 +21,10 @@ UINotificationManager* UINotificationManager::Instance() {
 
 void UINotificationManager::OnCreate() {
   GetWorld().DontDestroyOnLoad(Object());
+  CreatePool();
+}
+
+void UINotificationManager::CreatePool() {
   const Ref<UINotificationManager> self = this;
   MessagePool::Hooks hooks;
   hooks.create = [self]() -> Ref<UINotificationMessage> {
@@ -49,7 +53,8 @@ void UINotificationManager::OnDestroy() {
 }
 
 void UINotificationManager::ShowMessage(std::string_view message, float duration) {
-  if (!pool) return;
+  // Made inside a scene build, the manager's creation has not run yet.
+  if (!pool) CreatePool();
   Ref<UINotificationMessage> m = pool->Get();
   if (!m) return;
   const Ref<UINotificationManager> self = this;

@@ -32,6 +32,8 @@ class UINotificationManager : public engine::Component {
   void OnDestroy() override;
 
  private:
+  void CreatePool();
+
   static engine::Ref<UINotificationManager> instance;
   std::unique_ptr<MessagePool> pool;
 };
