@@ -52,7 +52,8 @@ void BM_UiFrame(benchmark::State& state) {
 
   TimelineAsset pulse("Pulse");
   pulse.duration = 1e9;
-  pulse.tracks.push_back({.target = "", .property = TrackProperty::Alpha, .length = 1e9, .from = Vec4(1), .to = Vec4(0)});
+  pulse.tracks.push_back(
+      {.target = "", .property = TrackProperty::Alpha, .length = 1e9, .from = Vec4(1), .to = Vec4(0)});
   auto& sequencer = root.AddComponent<TimelineSequencer>();
   sequencer.Play(pulse);
 
