@@ -10,8 +10,8 @@ namespace engine {
 class DirectionalLight : public Component {
  public:
   Color color{1.0f, 0.97f, 0.9f, 1.0f};
-  float intensity = 1.0f;
-  Color ambient{0.52f, 0.56f, 0.66f, 1.0f};
+  float intensity = 0.6f;
+  Color ambient{0.42f, 0.45f, 0.52f, 1.0f};
   float shadowStrength = 0.55f;  // 0: no darkening, 1: black shadows
 
   Vec3 Direction() const;

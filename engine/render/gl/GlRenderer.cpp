@@ -1,0 +1,574 @@
+// The frame's drawing: gather, batch, then per camera shadows, meshes,
+// sprites, particles and vignette; the UI last.
+//
+// Gathering walks the render system's renderers once a frame and turns each
+// into draw items (one per sub-mesh, or one per particle of a mesh particle
+// system). Items are sorted so that equal (layer, material, mesh, sub-mesh,
+// shadow switches) sit together; each run becomes one instanced draw call
+// whose per-instance data (model matrix, tint) lies in one buffer uploaded
+// once a frame and shared by every camera and the shadow passes. Every list
+// is kept from frame to frame: steady drawing allocates nothing.
+#include "engine/render/gl/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/render/Render.h"
+#include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/GlResources.h"
+#include "engine/render/gl/SpriteTextures.h"
+#include "engine/render/gl/UiPainter.h"
+
+namespace engine::gl {
+namespace {
+
+struct DrawItem {
+  const Mesh* mesh;
+  const Material* material;
+  int subMesh;
+  int layer;
+  bool cast;
+  bool receive;
+  bool blended;
+  Mat4 model;
+  Color tint;
+};
+
+struct Batch {
+  const Mesh* mesh;
+  GpuMesh* gpu;
+  const Material* material;
+  SubMesh sub;
+  int layer;
+  bool cast;
+  bool receive;
+  bool blended;
+  std::size_t offset;  // bytes into the instance buffer
+  int count;
+};
+
+struct SpriteItem {
+  const SpriteRenderer* renderer;
+  float depth;  // distance along the camera's view, filled per camera
+};
+
+struct BillboardRun {
+  const ParticleSystemRenderer* renderer;
+  std::size_t offset;
+  int count;
+  int layer;
+  float depth;
+};
+
+bool ItemOrder(const DrawItem& a, const DrawItem& b) {
+  if (a.blended != b.blended) return b.blended;
+  if (a.layer != b.layer) return a.layer < b.layer;
+  if (a.material != b.material) return a.material < b.material;
+  if (a.mesh->Id() != b.mesh->Id()) return a.mesh->Id() < b.mesh->Id();
+  if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
+  if (a.cast != b.cast) return a.cast;
+  return a.receive && !b.receive;
+}
+
+int ShadowMapSize(ShadowQuality q) { return q == ShadowQuality::High ? 2048 : 1024; }
+int ShadowTaps(ShadowQuality q) {
+  switch (q) {
+    case ShadowQuality::Off:
+      return 0;
+    case ShadowQuality::Low:
+      return 1;
+    case ShadowQuality::Medium:
+      return 2;
+    case ShadowQuality::High:
+      return 3;
+  }
+  return 0;
+}
+
+}  // namespace
+
+struct GlRenderer::Impl {
+  RendererSettings settings;
+  RenderStats stats;
+  bool ok = false;
+  std::uint64_t frame = 0;
+
+  GlProgram lit, shadow, sprite, billboard, vignette;
+  struct {
+    GLint viewProjection, lightViewProjection, color, redChannel, hasRedChannel, emission, toLight, lightColor, ambient,
+        shadowStrength, receiveShadows, shadowTaps, unlit, useTexture, shadowMap, texture;
+  } litU{};
+  GLint shadowLightVp = -1;
+  struct {
+    GLint viewProjection, model, quad, uvRect, texture, color;
+  } spriteU{};
+  struct {
+    GLint viewProjection, cameraRight, cameraUp, texture, color;
+  } billboardU{};
+  struct {
+    GLint intensity, smoothness, color, center;
+  } vignetteU{};
+
+  GLuint instanceBuffer = 0;
+  std::size_t instanceCapacity = 0;
+  GLuint quadVao = 0, quadBuffer = 0, emptyVao = 0;
+  GLuint shadowFbo = 0, shadowTexture = 0;
+  int shadowSize = 0;
+  std::shared_ptr<Texture> white = Texture::Solid(Color::White());
+  std::shared_ptr<Texture> disc = Texture::Disc(32);
+  Material defaultMaterial{"Default"};
+  std::unique_ptr<GlResources> resources;
+  std::unique_ptr<UiPainter> ui;
+  SpriteTextures spriteTextures;
+
+  std::vector<DrawItem> items;
+  std::vector<Batch> batches;
+  std::vector<float> instances;
+  std::vector<SpriteItem> sprites;
+  std::vector<BillboardRun> billboards;
+
+  Impl() {
+    ok = lit.Build("lit", shaders::kLitVertex, shaders::kLitFragment) &&
+         shadow.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment) &&
+         sprite.Build("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment) &&
+         billboard.Build("billboard", shaders::kBillboardVertex, shaders::kSpriteFragment) &&
+         vignette.Build("vignette", shaders::kVignetteVertex, shaders::kVignetteFragment);
+    glGenBuffers(1, &instanceBuffer);
+    resources = std::make_unique<GlResources>(instanceBuffer);
+    ui = std::make_unique<UiPainter>();
+    if (!ok) return;
+    litU = {lit.Uniform("uViewProjection"),  lit.Uniform("uLightViewProjection"), lit.Uniform("uColor"),
+            lit.Uniform("uRedChannelColor"), lit.Uniform("uHasRedChannel"),       lit.Uniform("uEmission"),
+            lit.Uniform("uToLight"),         lit.Uniform("uLightColor"),          lit.Uniform("uAmbient"),
+            lit.Uniform("uShadowStrength"),  lit.Uniform("uReceiveShadows"),      lit.Uniform("uShadowTaps"),
+            lit.Uniform("uUnlit"),           lit.Uniform("uUseTexture"),          lit.Uniform("uShadowMap"),
+            lit.Uniform("uTexture")};
+    shadowLightVp = shadow.Uniform("uLightViewProjection");
+    spriteU = {sprite.Uniform("uViewProjection"), sprite.Uniform("uModel"),   sprite.Uniform("uQuad"),
+               sprite.Uniform("uUvRect"),         sprite.Uniform("uTexture"), sprite.Uniform("uColor")};
+    billboardU = {billboard.Uniform("uViewProjection"), billboard.Uniform("uCameraRight"),
+                  billboard.Uniform("uCameraUp"), billboard.Uniform("uTexture"), billboard.Uniform("uColor")};
+    vignetteU = {vignette.Uniform("uIntensity"), vignette.Uniform("uSmoothness"), vignette.Uniform("uColor"),
+                 vignette.Uniform("uCenter")};
+
+    // A unit quad (0..1 corners) for sprites and billboards, as a strip.
+    const float corners[8] = {0, 0, 1, 0, 0, 1, 1, 1};
+    glGenVertexArrays(1, &quadVao);
+    glGenBuffers(1, &quadBuffer);
+    glBindVertexArray(quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    glEnableVertexAttribArray(4);
+    glVertexAttribDivisor(4, 1);
+    glEnableVertexAttribArray(8);
+    glVertexAttribDivisor(8, 1);
+    glBindVertexArray(0);
+    glGenVertexArrays(1, &emptyVao);
+  }
+
+  ~Impl() {
+    resources.reset();
+    ui.reset();
+    glDeleteBuffers(1, &instanceBuffer);
+    glDeleteBuffers(1, &quadBuffer);
+    glDeleteVertexArrays(1, &quadVao);
+    glDeleteVertexArrays(1, &emptyVao);
+    if (shadowTexture) glDeleteTextures(1, &shadowTexture);
+    if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+  }
+
+  void EnsureShadowMap() {
+    const int size = ShadowMapSize(settings.shadows);
+    if (shadowSize == size) return;
+    if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
+    if (!shadowTexture) glGenTextures(1, &shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    shadowSize = size;
+  }
+
+  // ---- gathering
+
+  void AddMeshItems(const Renderer& r, const Mesh& mesh, const Mat4& model, Color tint) {
+    for (int i = 0; i < mesh.SubMeshCount(); ++i) {
+      const Material* m = r.MaterialFor(i);
+      if (!m) m = &defaultMaterial;
+      items.push_back(
+          {&mesh, m, i, r.Object().layer, r.castShadows, r.receiveShadows, m->blend != BlendMode::Opaque, model, tint});
+    }
+  }
+
+  void Gather(RenderSystem& rs) {
+    items.clear();
+    sprites.clear();
+    billboards.clear();
+    instances.clear();
+    for (Renderer* r : rs.Renderers()) {
+      switch (r->Kind()) {
+        case RendererKind::Mesh: {
+          const auto* mr = static_cast<const MeshRenderer*>(r);
+          if (const Mesh* mesh = mr->GetMesh(); mesh && !mesh->indices.empty()) {
+            AddMeshItems(*r, *mesh, r->GetTransform().LocalToWorld(), Color::White());
+          }
+          break;
+        }
+        case RendererKind::SkinnedMesh: {
+          auto* sr = static_cast<SkinnedMeshRenderer*>(r);
+          if (!sr->sharedMesh) break;
+          const Mesh& pose = sr->CurrentPose();
+          if (!pose.indices.empty()) AddMeshItems(*r, pose, r->GetTransform().LocalToWorld(), Color::White());
+          break;
+        }
+        case RendererKind::Sprite:
+          if (static_cast<const SpriteRenderer*>(r)->sprite) sprites.push_back({static_cast<SpriteRenderer*>(r), 0});
+          break;
+        case RendererKind::Particles:
+          GatherParticles(*static_cast<const ParticleSystemRenderer*>(r));
+          break;
+      }
+    }
+  }
+
+  void GatherParticles(const ParticleSystemRenderer& r) {
+    const ParticleSystem* system = r.System();
+    if (!system || system->ParticleCount() == 0) return;
+    const Mat4 space = system->SimulatesInWorld() ? Mat4(1.0f) : r.GetTransform().LocalToWorld();
+    if (r.renderMode == ParticleRenderMode::Mesh) {
+      if (!r.mesh || r.mesh->indices.empty()) return;
+      for (const Particle& p : system->Particles()) {
+        const Mat4 model = space * glm::translate(Mat4(1.0f), p.position) * glm::mat4_cast(p.rotation) *
+                           glm::scale(Mat4(1.0f), Vec3(p.size));
+        AddMeshItems(r, *r.mesh, model, p.color);
+      }
+      return;
+    }
+    // Billboards: centre and size, then colour, 8 floats each, after the mesh instances.
+    billboards.push_back({&r, 0, system->ParticleCount(), r.Object().layer, 0});
+  }
+
+  void WriteInstance(const Mat4& m, Color c) {
+    const float* f = &m[0][0];
+    instances.insert(instances.end(), f, f + 16);
+    instances.insert(instances.end(), {c.r, c.g, c.b, c.a});
+  }
+
+  void BuildBatches() {
+    std::sort(items.begin(), items.end(), ItemOrder);
+    batches.clear();
+    for (const DrawItem& item : items) {
+      Batch* last = batches.empty() ? nullptr : &batches.back();
+      if (!last || last->mesh != item.mesh || last->material != item.material ||
+          last->sub.indexStart != item.mesh->GetSubMesh(item.subMesh).indexStart || last->layer != item.layer ||
+          last->cast != item.cast || last->receive != item.receive || last->blended != item.blended) {
+        batches.push_back({item.mesh, &resources->Mesh(*item.mesh, frame), item.material,
+                           item.mesh->GetSubMesh(item.subMesh), item.layer, item.cast, item.receive, item.blended,
+                           instances.size() * sizeof(float), 0});
+        last = &batches.back();
+      }
+      WriteInstance(item.model, item.tint);
+      ++last->count;
+    }
+    for (BillboardRun& run : billboards) {
+      run.offset = instances.size() * sizeof(float);
+      const ParticleSystem* system = run.renderer->System();
+      const Mat4 space = system->SimulatesInWorld() ? Mat4(1.0f) : run.renderer->GetTransform().LocalToWorld();
+      for (const Particle& p : system->Particles()) {
+        const Vec3 c = Vec3(space * Vec4(p.position, 1.0f));
+        instances.insert(instances.end(), {c.x, c.y, c.z, p.size, p.color.r, p.color.g, p.color.b, p.color.a});
+      }
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const std::size_t bytes = instances.size() * sizeof(float);
+    if (bytes > instanceCapacity) {
+      instanceCapacity = std::max(bytes, instanceCapacity * 2);
+    }
+    // Orphan the old storage so the driver need not wait for last frame's draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+  }
+
+  // ---- drawing
+
+  void DrawBatch(const Batch& b) {
+    glBindVertexArray(b.gpu->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    PointInstanceAttributes(b.offset);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.sub.indexCount), GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(static_cast<std::size_t>(b.sub.indexStart) * 4), b.count);
+    ++stats.drawCalls;
+    stats.instances += b.count;
+  }
+
+  Mat4 LightMatrix(const Camera& camera, Vec3 toLight) const {
+    const Transform& t = camera.GetTransform();
+    const Vec3 forward = t.Forward();
+    const float reach = settings.shadowDistance;
+    float along = reach;
+    if (forward.y < -0.05f) along = std::min(-t.Position().y / forward.y, reach * 3.0f);
+    Vec3 focus = t.Position() + forward * along;
+    const Vec3 up = std::fabs(toLight.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    const float depth = reach * 4.0f;
+    Mat4 view = glm::lookAtLH(focus + toLight * depth * 0.5f, focus, up);
+    // Snap the focus to whole shadow-map texels so shadows do not crawl as the camera moves.
+    const float texel = 2.0f * reach / static_cast<float>(std::max(shadowSize, 1));
+    Vec4 origin = view * Vec4(0, 0, 0, 1);
+    const Vec2 snapped = glm::floor(Vec2(origin) / texel) * texel;
+    view = glm::translate(Mat4(1.0f), Vec3(snapped - Vec2(origin), 0.0f)) * view;
+    return glm::orthoLH_NO(-reach, reach, -reach, reach, 0.0f, depth) * view;
+  }
+
+  void ShadowPass(const Camera& camera, const Mat4& lightVp, GLint targetFbo) {
+    EnsureShadowMap();
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, shadowSize, shadowSize);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    shadow.Use();
+    SetUniform(shadowLightVp, lightVp);
+    for (const Batch& b : batches) {
+      if (b.cast && !b.blended && camera.Sees(b.layer)) DrawBatch(b);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(targetFbo));
+  }
+
+  void SetMaterial(const Material& m) {
+    SetUniform(litU.color, m.MainColor());
+    const bool hasRed = m.HasColor(Material::kRedChannelColor);
+    SetUniform(litU.hasRedChannel, hasRed ? 1 : 0);
+    if (hasRed) SetUniform(litU.redChannel, m.GetColor(Material::kRedChannelColor));
+    SetUniform(litU.emission, m.GetColor(Material::kEmissionColor, Color::Black()));
+    SetUniform(litU.unlit, m.unlit ? 1 : 0);
+    SetUniform(litU.useTexture, m.mainTexture ? 1 : 0);
+    if (m.mainTexture) {
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, resources->Texture(*m.mainTexture, frame));
+      glActiveTexture(GL_TEXTURE0);
+    }
+  }
+
+  void MeshPass(const Camera& camera, const Mat4& vp, const Mat4& lightVp, bool shadows, const RenderSystem& rs) {
+    const DirectionalLight* sun = rs.Sun();
+    const Vec3 toLight = -(sun ? sun->Direction() : DirectionalLight::DefaultDirection());
+    const DirectionalLight fallback;
+    const DirectionalLight& light = sun ? *sun : fallback;
+    lit.Use();
+    SetUniform(litU.viewProjection, vp);
+    SetUniform(litU.lightViewProjection, lightVp);
+    SetUniform(litU.toLight, glm::normalize(toLight));
+    const Color lc = light.color;
+    SetUniform(litU.lightColor, Color{lc.r * light.intensity, lc.g * light.intensity, lc.b * light.intensity, 1});
+    SetUniform(litU.ambient, light.ambient);
+    SetUniform(litU.shadowStrength, shadows ? light.shadowStrength : 0.0f);
+    SetUniform(litU.shadowTaps, shadows ? ShadowTaps(settings.shadows) : 0);
+    SetUniform(litU.shadowMap, 0);
+    SetUniform(litU.texture, 1);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture : 0);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    const Material* current = nullptr;
+    for (const Batch& b : batches) {
+      if (!camera.Sees(b.layer)) continue;
+      if (b.blended) {
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        glBlendFunc(GL_SRC_ALPHA, b.material->blend == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+      }
+      if (b.material != current) {
+        SetMaterial(*b.material);
+        current = b.material;
+      }
+      SetUniform(litU.receiveShadows, b.receive ? 1 : 0);
+      DrawBatch(b);
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+  }
+
+  GLuint TextureOf(const Material* m, const std::shared_ptr<Texture>& fallback) {
+    const Texture& t = m && m->mainTexture ? *m->mainTexture : *fallback;
+    return resources->Texture(t, frame);
+  }
+
+  void TransparentPass(const Camera& camera, const Mat4& vp) {
+    const Transform& ct = camera.GetTransform();
+    const Vec3 eye = ct.Position(), forward = ct.Forward();
+    for (SpriteItem& s : sprites) s.depth = glm::dot(s.renderer->GetTransform().Position() - eye, forward);
+    for (BillboardRun& b : billboards) b.depth = glm::dot(b.renderer->GetTransform().Position() - eye, forward);
+    std::sort(sprites.begin(), sprites.end(), [](const SpriteItem& a, const SpriteItem& b) {
+      if (a.renderer->sortingOrder != b.renderer->sortingOrder)
+        return a.renderer->sortingOrder < b.renderer->sortingOrder;
+      return a.depth > b.depth;
+    });
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(quadVao);
+    if (!sprites.empty()) {
+      sprite.Use();
+      SetUniform(spriteU.viewProjection, vp);
+      SetUniform(spriteU.texture, 0);
+      for (const SpriteItem& s : sprites) {
+        const SpriteRenderer& r = *s.renderer;
+        if (!camera.Sees(r.Object().layer)) continue;
+        Vec2 min, max;
+        r.LocalQuad(min, max);
+        Vec4 uv{0, 0, 1, 1};
+        if (r.flipX) std::swap(uv.x, uv.z);
+        if (r.flipY) std::swap(uv.y, uv.w);
+        Mat4 model = r.GetTransform().LocalToWorld();
+        if (r.billboard) {
+          model = glm::translate(Mat4(1.0f), r.GetTransform().Position()) * glm::mat4_cast(ct.Rotation()) *
+                  glm::scale(Mat4(1.0f), r.GetTransform().LossyScale());
+        }
+        SetUniform(spriteU.model, model);
+        SetUniform(spriteU.quad, Vec4(min, max));
+        SetUniform(spriteU.uvRect, uv);
+        const Material* m = r.GetMaterial();
+        const Color tint = m ? m->MainColor() : Color::White();
+        SetUniform(spriteU.color,
+                   Color{r.color.r * tint.r, r.color.g * tint.g, r.color.b * tint.b, r.color.a * tint.a});
+        glBindTexture(GL_TEXTURE_2D, resources->Texture(spriteTextures.Of(r.sprite), frame));
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        ++stats.drawCalls;
+      }
+    }
+    if (!billboards.empty()) {
+      billboard.Use();
+      SetUniform(billboardU.viewProjection, vp);
+      SetUniform(billboardU.cameraRight, ct.Right());
+      SetUniform(billboardU.cameraUp, ct.Up());
+      SetUniform(billboardU.texture, 0);
+      glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+      for (const BillboardRun& b : billboards) {
+        if (!camera.Sees(b.layer)) continue;
+        const Material* m = b.renderer->GetMaterial();
+        if (m && m->blend == BlendMode::Additive)
+          glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else
+          glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        SetUniform(billboardU.color, m ? m->MainColor() : Color::White());
+        glBindTexture(GL_TEXTURE_2D, TextureOf(m, disc));
+        glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<const void*>(b.offset));
+        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                              reinterpret_cast<const void*>(b.offset + 4 * sizeof(float)));
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, b.count);
+        ++stats.drawCalls;
+        stats.instances += b.count;
+      }
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+
+  void VignettePass(const CameraEffects& fx) {
+    if (fx.vignetteIntensity <= 0.0f) return;
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    vignette.Use();
+    SetUniform(vignetteU.intensity, fx.vignetteIntensity);
+    SetUniform(vignetteU.smoothness, fx.vignetteSmoothness);
+    SetUniform(vignetteU.color, fx.vignetteColor);
+    SetUniform(vignetteU.center, fx.vignetteCenter);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    ++stats.drawCalls;
+  }
+
+  void DrawCamera(Camera& camera, RenderSystem& rs, int width, int height, GLint targetFbo) {
+    const Rect px = camera.PixelRect(width, height);
+    if (px.width <= 0 || px.height <= 0) return;
+    ++stats.cameras;
+    const Mat4 vp = camera.ViewProjection(width, height);
+    const DirectionalLight* sun = rs.Sun();
+    const Vec3 toLight = -glm::normalize(sun ? sun->Direction() : DirectionalLight::DefaultDirection());
+    const bool shadows = settings.shadows != ShadowQuality::Off && !batches.empty();
+    Mat4 lightVp(1.0f);
+    if (shadows) {
+      lightVp = LightMatrix(camera, toLight);
+      ShadowPass(camera, lightVp, targetFbo);
+    }
+    const auto x = static_cast<GLint>(px.x), y = static_cast<GLint>(px.y);
+    const auto w = static_cast<GLsizei>(px.width), h = static_cast<GLsizei>(px.height);
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    if (camera.clearFlags == CameraClearFlags::SolidColor) {
+      const Color c = camera.backgroundColor;
+      glClearColor(c.r, c.g, c.b, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (camera.clearFlags == CameraClearFlags::DepthOnly) {
+      glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    if (ok) {
+      MeshPass(camera, vp, lightVp, shadows, rs);
+      TransparentPass(camera, vp);
+      VignettePass(rs.EffectsFor(camera));
+    }
+    glDisable(GL_SCISSOR_TEST);
+  }
+
+  void Render(World& world, int width, int height) {
+    ++frame;
+    stats = {};
+    GLint targetFbo = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &targetFbo);
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (width <= 0 || height <= 0) return;
+    RenderSystem& rs = RenderSystem::Of(world);
+    if (ok) {
+      Gather(rs);
+      BuildBatches();
+    }
+    for (Camera* camera : rs.Cameras()) DrawCamera(*camera, rs, width, height, targetFbo);
+    glViewport(0, 0, width, height);
+    ui->Draw(world, width, height, *resources, frame, stats.drawCalls);
+    if (frame % 60 == 0) resources->Collect(frame);
+  }
+};
+
+GlRenderer::GlRenderer(RendererSettings settings) : impl_(std::make_unique<Impl>()) { impl_->settings = settings; }
+GlRenderer::~GlRenderer() = default;
+bool GlRenderer::Ok() const { return impl_->ok; }
+void GlRenderer::SetSettings(const RendererSettings& settings) { impl_->settings = settings; }
+const RendererSettings& GlRenderer::Settings() const { return impl_->settings; }
+void GlRenderer::Render(World& world, int drawableWidth, int drawableHeight) {
+  impl_->Render(world, drawableWidth, drawableHeight);
+}
+const RenderStats& GlRenderer::Stats() const { return impl_->stats; }
+
+}  // namespace engine::gl

@@ -1,0 +1,55 @@
+#pragma once
+// Draws a World into the current OpenGL 3.3 context.
+//
+// Each camera, in depth order, clears and draws its viewport: a shadow pass
+// from the sun (for renderers that cast), the lit, flat-shaded meshes
+// (instanced: the many cells of a lane cost a handful of draw calls), sprites
+// and particles, then the vignette of the volumes it sees. The UI canvases are
+// drawn over everything, once. Needs a current context for its whole life.
+#include <cstdint>
+#include <memory>
+
+namespace engine {
+class World;
+}
+
+namespace engine::gl {
+
+// Shadows cost most on a software rasteriser: Off, Low (1024² map, one
+// tap), Medium (1024², 2x2 filtered taps) or High (2048², 3x3 filtered taps).
+enum class ShadowQuality { Off, Low, Medium, High };
+
+struct RendererSettings {
+  ShadowQuality shadows = ShadowQuality::Medium;
+  float shadowDistance = 24.0f;  // half-width of the shadowed square around the camera's focus
+};
+
+struct RenderStats {
+  int drawCalls = 0;
+  int instances = 0;
+  int cameras = 0;
+};
+
+class GlRenderer {
+ public:
+  explicit GlRenderer(RendererSettings settings = {});
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // False when its shaders did not build (logged); Render then only clears.
+  bool Ok() const;
+  void SetSettings(const RendererSettings& settings);
+  const RendererSettings& Settings() const;
+
+  // Draws every camera of `world`, then its UI, into the bound framebuffer of
+  // that size in pixels. Call after World::Frame.
+  void Render(World& world, int drawableWidth, int drawableHeight);
+  const RenderStats& Stats() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine::gl

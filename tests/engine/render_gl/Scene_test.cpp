@@ -1,0 +1,138 @@
+// Pixel facts of the 3D drawing: split-screen viewports, the vignette,
+// shadows and their switches, the red-channel paint, screenshots.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/engine/render_gl/GlFixture.h"
+
+using namespace engine;
+using gl_testing::GlTest;
+using gl_testing::Rgba;
+
+namespace {
+
+const Color kSky{0.2f, 0.2f, 0.2f, 1};
+
+TEST_F(GlTest, TwoViewportsSideBySideShowTwoImages) {
+  // The left camera sees a green box on layer 1, the right one a red box on layer 2.
+  Camera& left = MakeCamera({0, 0, 0.5f, 1}, kSky);
+  left.cullingMask = 1u << 1;
+  Camera& right = MakeCamera({0.5f, 0, 0.5f, 1}, kSky);
+  right.cullingMask = 1u << 2;
+  MakeBox({0, 0, 0}, Material::Make("Green", {0, 1, 0, 1})).layer = 1;
+  MakeBox({0, 0, 0}, Material::Make("Red", {1, 0, 0, 1})).layer = 2;
+  // Off to the camera's right (+x): it must show in the right part of the left picture.
+  MakeBox({1.2f, 0, 0}, Material::Make("Blue", {0, 0, 1, 1}), {0.4f, 0.4f, 0.4f}).layer = 1;
+  Draw();
+
+  const Rgba leftMiddle = At(80, 90), rightMiddle = At(240, 90);
+  EXPECT_GT(leftMiddle.g, 80);
+  EXPECT_LT(leftMiddle.r, 20);
+  EXPECT_GT(rightMiddle.r, 80);
+  EXPECT_LT(rightMiddle.g, 20);
+  const Rgba sky = At(2, 2);
+  EXPECT_NEAR(sky.r, 51, 2);
+  EXPECT_NEAR(At(318, 177).r, 51, 2);
+  // The blue box: right of the left picture's middle, not left of it.
+  int blueRight = 0, blueLeft = 0;
+  for (int x = 0; x < 160; ++x) {
+    const Rgba p = At(x, 90);
+    if (p.b > 60 && p.r < 30 && p.g < 30) (x > 80 ? blueRight : blueLeft)++;
+  }
+  EXPECT_GT(blueRight, 5);
+  EXPECT_EQ(blueLeft, 0);
+  EXPECT_EQ(Renderer().Stats().cameras, 2);
+}
+
+TEST_F(GlTest, FullVignetteDarkensTheCornersOfOneViewportOnly) {
+  const Color grey{0.6f, 0.6f, 0.6f, 1};
+  Camera& inked = MakeCamera({0, 0, 0.5f, 1}, grey);
+  inked.volumeMask = 1u << 8;
+  Camera& clear = MakeCamera({0.5f, 0, 0.5f, 1}, grey);
+  clear.volumeMask = 1u << 9;
+  SceneObject& v = World().CreateObject("InkVolume");
+  v.layer = 8;
+  auto& volume = v.AddComponent<PostProcessVolume>();
+  volume.sharedProfile = std::make_shared<PostProcessProfile>();
+  volume.sharedProfile->vignette = Vignette{};
+  volume.Profile()->TryGetVignette()->intensity = 1.0f;
+  Draw();
+
+  const int middle = Brightness(At(80, 90));
+  EXPECT_NEAR(middle, 3 * 153, 6);  // the middle stays clear
+  for (auto [x, y] : {std::pair{1, 1}, {158, 1}, {1, 178}, {158, 178}}) {
+    EXPECT_LT(Brightness(At(x, y)), 30) << x << "," << y;  // the corners are dark
+  }
+  for (auto [x, y] : {std::pair{161, 1}, {318, 1}, {161, 178}, {318, 178}, {240, 90}}) {
+    EXPECT_NEAR(Brightness(At(x, y)), 3 * 153, 6) << x << "," << y;  // the other viewport is untouched
+  }
+}
+
+class ShadowTest : public GlTest {
+ protected:
+  // A wide ground slab lit from straight above, a box floating over its middle,
+  // seen from above: the ground under the box is shadowed when both switches allow.
+  void Build(bool boxCasts, bool groundReceives) {
+    SceneObject& sun = World().CreateObject("Sun");
+    sun.transform.SetRotation(EulerDegrees(90, 0, 0));  // forward turns from +z to -y: straight down
+    sun.AddComponent<DirectionalLight>().shadowStrength = 1.0f;
+    Camera& camera = MakeCamera({0, 0, 1, 1}, kSky, {0, 10, 0});
+    camera.GetTransform().SetRotation(EulerDegrees(90, 0, 0));
+    SceneObject& ground = MakeBox({0, -0.5f, 0}, Material::Make("Ground", {0.8f, 0.8f, 0.8f, 1}), {20, 1, 20});
+    ground.GetComponent<MeshRenderer>()->receiveShadows = groundReceives;
+    SceneObject& box = MakeBox({3, 3, 0}, Material::Make("Box", {1, 1, 1, 1}), {1, 1, 1});
+    box.GetComponent<MeshRenderer>()->castShadows = boxCasts;
+  }
+  // The ground's brightness straight under the box (its shadow) and far from it.
+  void Measure(int& under, int& away) {
+    Draw();
+    // The box's shadow falls straight down onto x 3; from 10 up the box itself shows further out.
+    const Vec3 p = World().FindObjectOfType<Camera>()->WorldToViewportPoint({3, 0, 0}, kWidth, kHeight);
+    const int sx = static_cast<int>(p.x * kWidth);
+    under = Brightness(At(sx, kHeight / 2));
+    away = Brightness(At(kWidth / 2 - (sx - kWidth / 2), kHeight / 2));
+  }
+};
+
+TEST_F(ShadowTest, ACastingBoxShadowsAReceivingGround) {
+  struct Case {
+    bool casts, receives, shadowed;
+  };
+  for (const Case c : {Case{true, true, true}, Case{false, true, false}, Case{true, false, false}}) {
+    Restart();
+    World().screen.SetSize(kWidth, kHeight);
+    Build(c.casts, c.receives);
+    int under = 0, away = 0;
+    Measure(under, away);
+    if (c.shadowed) {
+      EXPECT_LT(under, away / 2) << "casts " << c.casts << " receives " << c.receives;
+    } else {
+      EXPECT_NEAR(under, away, 6) << "casts " << c.casts << " receives " << c.receives;
+    }
+  }
+}
+
+TEST_F(GlTest, RedPaintTakesTheRedChannelColourAndScreenshotsArePngs) {
+  MakeCamera({0, 0, 1, 1}, kSky);
+  auto paint = Material::Make("Paint");
+  paint->SetColor(Material::kRedChannelColor, {0, 0, 1, 1});
+  paint->unlit = true;
+  SceneObject& o = World().CreateObject("Painted");
+  o.AddComponent<MeshHolder>(MeshBuilder().Box({0, 0, 0}, {1, 1, 1}, {1, 0, 0, 1}).Build("RedBox"));
+  o.AddComponent<MeshRenderer>(paint);
+  Draw();
+  const Rgba p = At(kWidth / 2, kHeight / 2);
+  EXPECT_GT(p.b, 240);
+  EXPECT_LT(p.r, 10);
+
+  testing_support::TempDir dir;
+  const auto path = dir.Path() / "shot.png";
+  ASSERT_TRUE(Context()->SavePng(path));
+  std::ifstream in(path, std::ios::binary);
+  char signature[4] = {};
+  in.read(signature, 4);
+  EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+// Pixel facts of the UI drawing: labels in their colours inside their
+// rectangles, image fills, canvas-group alpha, and a missing font.
+#include <gtest/gtest.h>
+
+#include "engine/render/gl/FontAtlas.h"
+#include "engine/ui/Ui.h"
+#include "tests/engine/render_gl/GlFixture.h"
+
+using namespace engine;
+using gl_testing::GlTest;
+using gl_testing::Rgba;
+
+namespace {
+
+class UiDrawTest : public GlTest {
+ protected:
+  void SetUp() override {
+    GlTest::SetUp();
+    if (IsSkipped()) return;
+    MakeCamera({0, 0, 1, 1}, Color::Black());
+    canvas = &World().CreateObject("Canvas").AddComponent<Canvas>();
+  }
+  // A rectangle of `size` pixels with its lower-left corner at `corner`.
+  SceneObject& MakeRect(Vec2 corner, Vec2 size) {
+    SceneObject& o = World().CreateObject("Rect", &canvas->GetTransform());
+    auto& r = o.AddComponent<RectTransform>();
+    r.SetAnchors({0, 0}, {0, 0});
+    r.pivot = {0, 0};
+    r.anchoredPosition = corner;
+    r.sizeDelta = size;
+    return o;
+  }
+  // Pixels of roughly colour `c` inside and outside `r`.
+  void Count(Rgba c, Rect r, int& inside, int& outside) const {
+    inside = outside = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const Rgba p = At(x, y);
+        if (std::abs(p.r - c.r) + std::abs(p.g - c.g) + std::abs(p.b - c.b) > 40) continue;
+        (r.Contains({x + 0.5f, y + 0.5f}) ? inside : outside)++;
+      }
+  }
+  Canvas* canvas = nullptr;
+};
+
+TEST_F(UiDrawTest, ALabelDrawsItsColoursInsideItsRectangle) {
+  SceneObject& o = MakeRect({40, 60}, {240, 60});
+  auto& label = o.AddComponent<TextLabel>();
+  label.color = {1, 1, 0, 1};
+  label.fontSize = 40;
+  label.SetText("<color=#00FFFF>AB</color><b>CD</b> <u>e</u>");
+  Draw();
+  const Rect rect{40, 60, 240, 60};
+  int yellowIn = 0, yellowOut = 0, cyanIn = 0, cyanOut = 0;
+  Count({255, 255, 0, 255}, rect, yellowIn, yellowOut);
+  Count({0, 255, 255, 255}, rect, cyanIn, cyanOut);
+  EXPECT_GT(yellowIn, 150);
+  EXPECT_GT(cyanIn, 100);
+  EXPECT_EQ(yellowOut, 0);
+  EXPECT_EQ(cyanOut, 0);
+  // The cyan run comes first, on the left.
+  int cyanMaxX = 0, yellowMinX = kWidth;
+  for (int y = 60; y < 120; ++y)
+    for (int x = 40; x < 280; ++x) {
+      const Rgba p = At(x, y);
+      if (p.b > 200 && p.r < 50) cyanMaxX = std::max(cyanMaxX, x);
+      if (p.r > 200 && p.b < 50) yellowMinX = std::min(yellowMinX, x);
+    }
+  EXPECT_LT(cyanMaxX, yellowMinX + 2);
+}
+
+TEST_F(UiDrawTest, FilledImagesAndGroupAlpha) {
+  SceneObject& bar = MakeRect({20, 20}, {100, 40});
+  auto& image = bar.AddComponent<Image>();
+  image.color = {1, 0, 0, 1};
+  image.type = ImageType::Filled;
+  image.SetFillAmount(0.5f);
+  SceneObject& faded = MakeRect({200, 20}, {40, 40});
+  faded.AddComponent<Image>().color = {0, 1, 0, 1};
+  faded.AddComponent<CanvasGroup>().alpha = 0.5f;
+  Draw();
+  EXPECT_GT(At(30, 40).r, 240);        // the filled left half
+  EXPECT_LT(At(110, 40).r, 10);        // the empty right half
+  EXPECT_NEAR(At(220, 40).g, 128, 3);  // half of green over black
+
+  image.fillFromEnd = true;
+  Draw();
+  EXPECT_LT(At(30, 40).r, 10);
+  EXPECT_GT(At(110, 40).r, 240);
+  image.fillMethod = FillMethod::Radial360;
+  image.fillFromEnd = false;
+  image.SetFillAmount(0.25f);  // the quarter clockwise from the top: the upper right
+  Draw();
+  EXPECT_GT(At(110, 55).r, 240);
+  EXPECT_LT(At(30, 55).r, 10);
+  EXPECT_LT(At(110, 25).r, 10);
+}
+
+TEST_F(UiDrawTest, AMissingFontLogsAndDrawsNoText) {
+  const gl::FontAtlas atlas("/nonexistent/fonts");
+  EXPECT_FALSE(atlas.HasFace(false));
+  EXPECT_EQ(atlas.Find(false, 'A'), nullptr);
+  EXPECT_TRUE(Logged("Font not found"));
+}
+
+}  // namespace
