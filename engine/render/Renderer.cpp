@@ -45,6 +45,8 @@ bool MeshRenderer::WorldBounds(Bounds& out) const {
 }
 
 void SpriteRenderer::LocalQuad(Vec2& min, Vec2& max) const {
+  const Vec2 size = sprite ? sprite->WorldSize() : Vec2(0.0f);
+  const Vec2 pivot = sprite ? sprite->pivot : Vec2(0.5f);
   min = -pivot * size;
   max = min + size;
 }

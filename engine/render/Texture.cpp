@@ -1,4 +1,4 @@
-// Textures made in code.
+// Textures made in code, and sprites cut from them.
 #include "engine/render/Texture.h"
 
 #include <algorithm>
@@ -80,6 +80,17 @@ std::shared_ptr<Texture> Texture::RoundedRect(int size, int radius) {
     }
   }
   return t;
+}
+
+Sprite::Sprite(std::shared_ptr<Texture> tex, float ppu, std::string spriteName)
+    : name(std::move(spriteName)), texture(std::move(tex)), pixelsPerUnit(ppu > 0 ? ppu : 100.0f) {
+  if (texture) rect = {0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())};
+}
+
+Vec4 Sprite::UvRect() const {
+  if (!texture) return {0, 0, 1, 1};
+  const float w = static_cast<float>(texture->Width()), h = static_cast<float>(texture->Height());
+  return {rect.x / w, rect.y / h, rect.XMax() / w, rect.YMax() / h};
 }
 
 }  // namespace engine

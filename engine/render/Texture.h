@@ -1,7 +1,9 @@
 #pragma once
-// Textures: RGBA8 pixels made in code, for materials and particles. Shared by
-// std::shared_ptr; like meshes, textures carry a unique id and a version so
-// that a drawing module can cache them on the GPU.
+// Textures (RGBA8 pixels made in code) and sprites (a rectangle of a texture
+// with a pivot, a size in world units, and an optional nine-slice border), as
+// sprite renderers and UI images show them.
+// Shared by std::shared_ptr; like meshes, textures carry a unique id and a
+// version so that a drawing module can cache them on the GPU.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -44,6 +46,23 @@ class Texture {
   std::vector<std::uint8_t> pixels_;
   std::uint64_t id_;
   std::uint32_t version_ = 1;
+};
+
+class Sprite {
+ public:
+  // The whole texture, pivot in the middle.
+  explicit Sprite(std::shared_ptr<Texture> tex, float pixelsPerUnit = 100.0f, std::string spriteName = "Sprite");
+
+  std::string name;
+  std::shared_ptr<Texture> texture;
+  Rect rect;                     // in texture pixels, origin at the lower left
+  Vec2 pivot{0.5f, 0.5f};        // normalized within rect
+  float pixelsPerUnit = 100.0f;  // world size = rect size / pixelsPerUnit
+  Vec4 border{0.0f};             // nine-slice border in pixels: left, bottom, right, top
+
+  Vec2 WorldSize() const { return {rect.width / pixelsPerUnit, rect.height / pixelsPerUnit}; }
+  // The rectangle's texture coordinates (0..1, origin at the lower left).
+  Vec4 UvRect() const;
 };
 
 }  // namespace engine

@@ -21,7 +21,6 @@
 #include "engine/render/Render.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlResources.h"
-#include "engine/render/gl/SpriteTextures.h"
 #include "engine/render/gl/UiPainter.h"
 
 namespace engine::gl {
@@ -124,7 +123,6 @@ struct GlRenderer::Impl {
   Material defaultMaterial{"Default"};
   std::unique_ptr<GlResources> resources;
   std::unique_ptr<UiPainter> ui;
-  SpriteTextures spriteTextures;
 
   std::vector<DrawItem> items;
   std::vector<Batch> batches;
@@ -439,7 +437,7 @@ struct GlRenderer::Impl {
         if (!camera.Sees(r.Object().layer)) continue;
         Vec2 min, max;
         r.LocalQuad(min, max);
-        Vec4 uv{0, 0, 1, 1};
+        Vec4 uv = r.sprite->UvRect();
         if (r.flipX) std::swap(uv.x, uv.z);
         if (r.flipY) std::swap(uv.y, uv.w);
         Mat4 model = r.GetTransform().LocalToWorld();
@@ -454,7 +452,7 @@ struct GlRenderer::Impl {
         const Color tint = m ? m->MainColor() : Color::White();
         SetUniform(spriteU.color,
                    Color{r.color.r * tint.r, r.color.g * tint.g, r.color.b * tint.b, r.color.a * tint.a});
-        glBindTexture(GL_TEXTURE_2D, resources->Texture(spriteTextures.Of(r.sprite), frame));
+        glBindTexture(GL_TEXTURE_2D, resources->Texture(r.sprite->texture ? *r.sprite->texture : *white, frame));
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         ++stats.drawCalls;
       }

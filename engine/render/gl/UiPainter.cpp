@@ -97,7 +97,9 @@ void UiPainter::DrawImage(const Image& image, const UiDrawItem& item, GlResource
   if (r.width <= 0 || r.height <= 0) return;
   const Color color = WithAlpha(image.color, item.alpha);
   if (color.a <= 0.0f) return;
-  Use(resources.Texture(sprites_.Of(image.sprite), frame), 0);
+  const Sprite* sprite = image.sprite.get();
+  Use(resources.Texture(sprite && sprite->texture ? *sprite->texture : *white_, frame), 0);
+  const Vec4 uvRect = sprite ? sprite->UvRect() : Vec4(0, 0, 1, 1);
   const float amount = image.type == ImageType::Filled ? image.FillAmount() : 1.0f;
   if (amount <= 0.0f) return;
 
@@ -117,10 +119,10 @@ void UiPainter::DrawImage(const Image& image, const UiDrawItem& item, GlResource
     float from = 0.0f;
     for (float corner : corners) {
       if (corner >= sweep) break;
-      Triangle(c, edge(sign * from), edge(sign * corner), r, {0, 0, 1, 1}, color);
+      Triangle(c, edge(sign * from), edge(sign * corner), r, uvRect, color);
       from = corner;
     }
-    Triangle(c, edge(sign * from), edge(sign * sweep), r, {0, 0, 1, 1}, color);
+    Triangle(c, edge(sign * from), edge(sign * sweep), r, uvRect, color);
     return;
   }
 
@@ -132,21 +134,28 @@ void UiPainter::DrawImage(const Image& image, const UiDrawItem& item, GlResource
     clip.height = r.height * amount;
     if (image.fillFromEnd) clip.y = r.YMax() - clip.height;
   }
-  if (image.sprite && image.sprite->shape == SpriteShape::RoundedRectangle) {
-    // Nine slices: the corners keep their shape, the edges and middle stretch.
-    const float radius = std::min({image.sprite->cornerRadius * item.scale.x, r.width * 0.5f, r.height * 0.5f});
-    const float k = static_cast<float>(SpriteTextures::kCornerRadius) / SpriteTextures::kShapeSize;
-    const float xs[4] = {r.x, r.x + radius, r.XMax() - radius, r.XMax()};
-    const float ys[4] = {r.y, r.y + radius, r.YMax() - radius, r.YMax()};
-    const float us[4] = {0, k, 1 - k, 1};
+  if (sprite && sprite->texture && sprite->border != Vec4(0.0f)) {
+    // Nine slices: the corners keep their size (a texel of a 100-per-unit sprite
+    // is one canvas unit), the edges and the middle stretch.
+    const float toScreen = 100.0f / std::max(sprite->pixelsPerUnit, 1e-3f) * item.scale.x;
+    Vec4 b = sprite->border * toScreen;  // left, bottom, right, top
+    const float shrinkX = std::min(1.0f, r.width / std::max(b.x + b.z, 1e-3f));
+    const float shrinkY = std::min(1.0f, r.height / std::max(b.y + b.w, 1e-3f));
+    b *= Vec4(shrinkX, shrinkY, shrinkX, shrinkY);
+    const float tw = static_cast<float>(sprite->texture->Width()), th = static_cast<float>(sprite->texture->Height());
+    const Vec4 ub{sprite->border.x / tw, sprite->border.y / th, sprite->border.z / tw, sprite->border.w / th};
+    const float xs[4] = {r.x, r.x + b.x, r.XMax() - b.z, r.XMax()};
+    const float ys[4] = {r.y, r.y + b.y, r.YMax() - b.w, r.YMax()};
+    const float us[4] = {uvRect.x, uvRect.x + ub.x, uvRect.z - ub.z, uvRect.z};
+    const float vs[4] = {uvRect.y, uvRect.y + ub.y, uvRect.w - ub.w, uvRect.w};
     for (int j = 0; j < 3; ++j)
       for (int i = 0; i < 3; ++i) {
-        QuadClipped({xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, {us[i], us[j], us[i + 1], us[j + 1]}, clip,
+        QuadClipped({xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, {us[i], vs[j], us[i + 1], vs[j + 1]}, clip,
                     color);
       }
     return;
   }
-  QuadClipped(r, {0, 0, 1, 1}, clip, color);
+  QuadClipped(r, uvRect, clip, color);
 }
 
 void UiPainter::BreakLines(const TextLabel& label, float maxWidth) {

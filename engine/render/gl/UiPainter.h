@@ -1,6 +1,6 @@
 #pragma once
 // Draws the UI system's draw list over the cameras (internal): images (plain,
-// shaped, nine-sliced rounded rectangles, bitmaps; filled horizontally,
+// sprites, nine-sliced by the sprite's border; filled horizontally,
 // vertically or radially) and rich-text labels (bold, underline, colour runs,
 // word-wrapped and aligned in their rectangle), each faded by its canvas
 // groups' alpha. All quads of a frame go into one vertex buffer; a draw call
@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/Texture.h"
 #include "engine/render/gl/FontAtlas.h"
 #include "engine/render/gl/GlProgram.h"
-#include "engine/render/gl/SpriteTextures.h"
 
 namespace engine {
 class World;
@@ -60,7 +60,7 @@ class UiPainter {
   GLuint vao_ = 0, buffer_ = 0, atlasTexture_ = 0;
   std::size_t capacity_ = 0;
   std::unique_ptr<FontAtlas> atlas_;
-  SpriteTextures sprites_;
+  std::shared_ptr<Texture> white_ = Texture::Solid(Color::White());
   std::vector<float> vertices_;
   std::vector<Run> runs_;
   std::vector<Line> lines_;

@@ -96,6 +96,20 @@ TEST_F(UiDrawTest, FilledImagesAndGroupAlpha) {
   EXPECT_LT(At(110, 25).r, 10);
 }
 
+TEST_F(UiDrawTest, ANineSlicedSpriteKeepsItsCornersRound) {
+  auto sprite = std::make_shared<Sprite>(Texture::RoundedRect(64, 20), 100.0f, "Rounded");
+  sprite->border = Vec4(20.0f);
+  SceneObject& button = MakeRect({40, 40}, {200, 60});
+  auto& image = button.AddComponent<Image>();
+  image.sprite = sprite;
+  image.color = {1, 1, 1, 1};
+  Draw();
+  EXPECT_LT(Brightness(At(41, 41)), 30);    // the cut corner shows the background
+  EXPECT_GT(Brightness(At(45, 70)), 700);   // the left edge is straight at mid-height
+  EXPECT_GT(Brightness(At(140, 41)), 700);  // the bottom edge too
+  EXPECT_GT(Brightness(At(140, 70)), 700);  // and the middle is filled
+}
+
 TEST_F(UiDrawTest, AMissingFontLogsAndDrawsNoText) {
   const gl::FontAtlas atlas("/nonexistent/fonts");
   EXPECT_FALSE(atlas.HasFace(false));
