@@ -27,6 +27,12 @@ TimelineAsset MakeHalfFade(const char* name) {
   return t;
 }
 
+// A hidden panel must not catch the presses meant for the one shown over it:
+// a panel takes the pointer from the start of its show, and no longer from the
+// start of its hide.
+// A hidden panel must not catch the presses meant for the one shown over it:
+// a panel takes the pointer from the start of its show, and no longer from the
+// start of its hide.
 TimelineAsset MakePopup(const char* name, float fromAlpha, float toAlpha, float fromScale, float toScale) {
   TimelineAsset t(name);
   t.duration = kPopupSeconds;
@@ -44,6 +50,9 @@ TimelineAsset MakePopup(const char* name, float fromAlpha, float toAlpha, float 
                       .curve = ease,
                       .from = Vec4(fromScale, fromScale, 1, 0),
                       .to = Vec4(toScale, toScale, 1, 0)});
+  const Vec4 interactive(toAlpha > fromAlpha ? 1.0f : 0.0f);
+  t.tracks.push_back(
+      {.target = "", .property = TrackProperty::Interactive, .length = 0.0, .from = interactive, .to = interactive});
   return t;
 }
 

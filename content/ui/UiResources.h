@@ -21,7 +21,8 @@ engine::Gradient FadeCoverGradient();
 engine::Gradient FadeUncoverGradient();
 
 // A panel grows in from 90 % while it fades in, and the reverse. They drive
-// the panel's own CanvasGroup alpha and scale; they hold their last frame.
+// the panel's own CanvasGroup (alpha, and whether it takes the pointer) and
+// its scale; they hold their last frame.
 const engine::TimelineAsset& PopupShowTimeline();
 const engine::TimelineAsset& PopupHideTimeline();
 

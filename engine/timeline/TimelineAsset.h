@@ -24,6 +24,7 @@ enum class TrackProperty {
   Scale,             // the transform's local scale, x y z
   Alpha,             // the object's CanvasGroup alpha, else its graphic's colour alpha; x
   Color,             // the object's graphic colour, r g b a
+  Interactive,       // the object's CanvasGroup takes the pointer and reacts while x >= 0.5
 };
 
 struct TimelineTrack {

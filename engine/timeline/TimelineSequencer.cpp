@@ -127,6 +127,9 @@ void TimelineSequencer::Apply(const TimelineTrack& track, const Binding& b) cons
     case TrackProperty::Color:
       if (Graphic* gr = b.graphic.Get()) gr->color = {v.x, v.y, v.z, v.w};
       break;
+    case TrackProperty::Interactive:
+      if (CanvasGroup* g = b.group.Get()) g->interactable = g->blocksRaycasts = v.x >= 0.5f;
+      break;
   }
 }
 

@@ -63,6 +63,16 @@ TEST_F(SequencerTest, TracksFollowTheirClipsAndTheTimelineHoldsItsLastFrame) {
   EXPECT_EQ(stops, 0);
 }
 
+TEST_F(SequencerTest, AnInteractiveTrackSwitchesTheGroupsPointerHandling) {
+  TimelineAsset hide("Hide");
+  hide.tracks.push_back({.property = TrackProperty::Interactive, .length = 0.5, .from = Vec4(1), .to = Vec4(0)});
+  sequencer->Play(hide);
+  EXPECT_TRUE(group->blocksRaycasts);
+  World().RunFrames(20);  // past the middle of the clip
+  EXPECT_FALSE(group->blocksRaycasts);
+  EXPECT_FALSE(group->interactable);
+}
+
 struct SpeedCase {
   TimelineClock clock;
   float timeScale;

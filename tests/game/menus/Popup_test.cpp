@@ -3,6 +3,7 @@
 // while the game is paused.
 #include <gmock/gmock.h>
 
+#include "content/ui/UiResources.h"
 #include "engine/timeline/Timeline.h"
 #include "engine/ui/Ui.h"
 #include "game/menus/UIPopup.h"
@@ -101,6 +102,20 @@ TEST_F(PopupTest, DeactivatingThePanelDropsAPendingCompletion) {
   popup->Object().SetActive(false);
   World().RunSeconds(2.0);
   EXPECT_EQ(completed, 0);
+}
+
+TEST_F(PopupTest, TheSharedPanelTimelinesLeaveAHiddenPanelOutOfThePointersWay) {
+  popup->showBehavior = &content::PopupShowTimeline();
+  popup->hideBehavior = &content::PopupHideTimeline();
+  popup->Hide();
+  World().RunSeconds(0.5);
+  EXPECT_FLOAT_EQ(group->alpha, 0.0f);
+  EXPECT_FALSE(group->blocksRaycasts);
+  popup->Show();
+  EXPECT_TRUE(group->blocksRaycasts);
+  World().RunSeconds(0.5);
+  EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+  EXPECT_EQ(popup->GetTransform().LocalScale(), Vec3(1, 1, 1));
 }
 
 }  // namespace
