@@ -1,24 +1,47 @@
 #pragma once
-// Private to the physics module: what each collider and body holds in Bullet.
+// Private to the physics module: what colliders, bodies and the world hold in Bullet.
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
 class Collider;
+class RigidBody;
+class SceneObject;
+class Transform;
+struct StaticGroup;
 
 // userIndex of a Bullet object: what its userPointer points to.
-enum BulletOwner : int { kStaticCollider = 1, kBody = 2 };
+enum BulletOwner : int { kStaticCollider = 1, kStaticGroup = 2, kBody = 3 };
 
 struct ColliderBinding {
   std::unique_ptr<btCollisionShape> shape;  // sized for `scale`
-  btCollisionObject object;                 // in the world only while the collider is static
   Vec3 scale{1.0f};
+  btCollisionObject object;  // in the world while the collider stands alone
   bool inWorld = false;
+  StaticGroup* group = nullptr;  // or a child of its siblings' group
+  int child = -1;
+  btTransform local;  // its placement in the group
+};
+
+// Solid static colliders that share a parent (the cells of a lane, the trees
+// on it) and a layer are one Bullet object: moving the parent moves one object.
+struct StaticGroup {
+  const Transform* parent = nullptr;
+  int layer = 0;
+  btCompoundShape compound{true};
+  btCollisionObject object;
+  std::vector<Collider*> children;  // in the compound's order
+  bool inWorld = false;
+  bool queued = false;    // in this step's list of groups to place again
+  bool reshaped = false;  // a child moved within the group
 };
 
 struct BodyBinding {
@@ -29,9 +52,63 @@ struct BodyBinding {
   Quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
+// Layers decide which pairs meet; colliders that never move by themselves
+// (static ones, kinematic bodies) never meet each other, so the thousands of
+// touching cells of a match make no pairs at all.
+struct LayerFilter final : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
+struct ContactReport {
+  Collider* self;
+  Collider* other;
+  std::uint32_t first;
+  std::uint32_t count;
+  bool begin;
+};
+
+struct TriggerPair {
+  std::uint64_t key;
+  Collider* a;
+  Collider* b;
+};
+
+struct PhysicsWorld::Impl {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+  LayerFilter filter;
+
+  std::vector<RigidBody*> bodies;  // in the simulation, in order of joining
+  std::vector<std::unique_ptr<StaticGroup>> groups;
+  std::vector<StaticGroup*> movedGroups;
+  bool groupEmptied = false;
+  std::uint32_t nextId = 1;
+  int colliderCount = 0;
+
+  // One step's reports, and the pairs in touch at the previous step.
+  std::vector<ContactPoint> points;
+  std::vector<ContactReport> contacts;
+  std::vector<TriggerPair> triggers;
+  std::vector<std::uint64_t> solidKeys, previousSolidKeys, triggerKeys, previousTriggerKeys;
+
+  static Collider* ColliderOf(const btCollisionObject* o, int child);
+  static SceneObject& ReceiverOf(const Collider& c);
+  void WakeBodies();
+};
+
 inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
 inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline Quat FromBt(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+inline btTransform Placement(Vec3 position, Quat rotation) { return btTransform(ToBt(rotation), ToBt(position)); }
+
+int LayerOf(const SceneObject& o);  // 0 for a layer outside 0..31
+Vec3 AbsScale(Vec3 s);
+std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, Vec3 scale);
+// The body a collider belongs to: the nearest one, on its object or a parent, that is switched on.
+RigidBody* NearestBody(const Collider& c);
 
 }  // namespace engine

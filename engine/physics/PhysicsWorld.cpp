@@ -1,9 +1,9 @@
 // The simulation over Bullet, and how its results reach the scene.
 //
-// Static colliders are plain collision objects asleep in the broadphase; only
-// those whose transforms moved (the world's watched-transform list) are placed
-// again and have their bounds refreshed, so a lane of cells moves without any
-// rebuild and a step never looks at colliders that stood still.
+// Static colliders (StaticColliders.cpp) sleep in the broadphase, grouped by
+// parent; only those whose transforms moved (the world's watched-transform list)
+// are placed again, so a lane of cells moves without any rebuild and a step never
+// looks at colliders that stood still. Static colliders never meet each other.
 //
 // Reports: after each step the contact manifolds are read once. A pair with a
 // trigger on either side goes into the step's trigger set; any other pair with a
@@ -38,56 +38,6 @@ std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
   return a < b ? (std::uint64_t{a} << 32) | b : (std::uint64_t{b} << 32) | a;
 }
 
-int LayerOf(const SceneObject& o) {
-  if (o.layer < 0 || o.layer > 31) return 0;
-  return o.layer;
-}
-
-int GroupOf(const SceneObject& o) { return static_cast<int>(LayerBit(LayerOf(o))); }
-
-btTransform Placement(Vec3 position, Quat rotation) { return btTransform(ToBt(rotation), ToBt(position)); }
-
-// The body a collider belongs to: the nearest one, on its object or a parent, that is in the simulation.
-RigidBody* NearestBody(const Collider& c) {
-  for (const Transform* t = &c.GetTransform(); t; t = t->Parent()) {
-    for (const auto& comp : t->Object().Components()) {
-      auto* b = dynamic_cast<RigidBody*>(comp.get());
-      if (b && b->IsActiveAndEnabled()) return b;
-    }
-  }
-  return nullptr;
-}
-
-Vec3 AbsScale(Vec3 s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
-
-std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, Vec3 scale) {
-  if (c.Shape() == ColliderShape::Sphere) {
-    const float s = std::max({scale.x, scale.y, scale.z});
-    const float r = std::max(static_cast<const SphereCollider&>(c).Radius() * s, 1e-4f);
-    return std::make_unique<btSphereShape>(r);
-  }
-  const Vec3 half = glm::max(static_cast<const BoxCollider&>(c).Size() * scale * 0.5f, Vec3(1e-4f));
-  auto box = std::make_unique<btBoxShape>(ToBt(half));
-  // The margin lies inside the box's extents; a thin box needs a thinner one.
-  const float smallest = std::min({half.x, half.y, half.z});
-  if (smallest < 2.0f * box->getMargin()) box->setMargin(smallest * 0.5f);
-  return box;
-}
-
-struct ContactReport {
-  Collider* self;
-  Collider* other;
-  std::uint32_t first;
-  std::uint32_t count;
-  bool begin;
-};
-
-struct TriggerPair {
-  std::uint64_t key;
-  Collider* a;
-  Collider* b;
-};
-
 // A sweep that honours a layer mask and the rule for triggers, and names the child hit.
 struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
   LayerMask mask = kAllLayers;
@@ -113,42 +63,45 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
 
 }  // namespace
 
-struct PhysicsWorld::Impl {
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+  if ((a->m_collisionFilterGroup & b->m_collisionFilterMask) == 0) return false;
+  if ((b->m_collisionFilterGroup & a->m_collisionFilterMask) == 0) return false;
+  const auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
+  const auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
+  return !(oa->isStaticOrKinematicObject() && ob->isStaticOrKinematicObject());
+}
 
-  std::vector<RigidBody*> bodies;  // in the simulation, in order of joining
-  std::uint32_t nextId = 1;
-  int colliderCount = 0;
-
-  // One step's reports, and the pairs in touch at the previous step.
-  std::vector<ContactPoint> points;
-  std::vector<ContactReport> contacts;
-  std::vector<TriggerPair> triggers;
-  std::vector<std::uint64_t> solidKeys, previousSolidKeys, triggerKeys, previousTriggerKeys;
-
-  static Collider* ColliderOf(const btCollisionObject* o, int child) {
-    if (o->getUserIndex() == kStaticCollider) return static_cast<Collider*>(o->getUserPointer());
-    auto* b = static_cast<RigidBody*>(o->getUserPointer());
-    const auto& list = b->binding_->colliders;
+Collider* PhysicsWorld::Impl::ColliderOf(const btCollisionObject* o, int child) {
+  auto pick = [child](const std::vector<Collider*>& list) -> Collider* {
     if (child < 0 || child >= static_cast<int>(list.size())) return list.empty() ? nullptr : list.front();
     return list[static_cast<std::size_t>(child)];
+  };
+  switch (o->getUserIndex()) {
+    case kStaticCollider:
+      return static_cast<Collider*>(o->getUserPointer());
+    case kStaticGroup:
+      return pick(static_cast<StaticGroup*>(o->getUserPointer())->children);
+    default:
+      return pick(static_cast<RigidBody*>(o->getUserPointer())->binding_->colliders);
   }
-  static SceneObject& ReceiverOf(const Collider& c) {
-    return c.AttachedRigidBody() ? c.AttachedRigidBody()->Object() : c.Object();
-  }
-  void WakeBodies() {
-    for (RigidBody* b : bodies) b->binding_->body->activate(true);
-  }
-};
+}
+
+SceneObject& PhysicsWorld::Impl::ReceiverOf(const Collider& c) {
+  return c.AttachedRigidBody() ? c.AttachedRigidBody()->Object() : c.Object();
+}
+
+void PhysicsWorld::Impl::WakeBodies() {
+  for (RigidBody* b : bodies) b->binding_->body->activate(true);
+}
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>()) {
   layerMasks_.fill(kAllLayers);
   impl_->dynamics.setGravity(ToBt(gravity_));
+  impl_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&impl_->filter);
   impl_->dynamics.setForceUpdateAllAabbs(false);
+  // Fat bounds stretched ahead of whatever moves: traffic crossing a lane looks
+  // for new pairs every few steps rather than at every step.
+  impl_->broadphase.setVelocityPrediction(1.0f);
   impl_->dynamics.setLatencyMotionStateInterpolation(false);
 }
 
@@ -159,84 +112,6 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 int PhysicsWorld::ColliderCount() const { return impl_->colliderCount; }
-
-// ---- colliders ----------------------------------------------------------------
-
-void PhysicsWorld::AddCollider(Collider& c) {
-  if (c.binding_) return;
-  if (c.id_ == 0) c.id_ = impl_->nextId++;
-  c.binding_ = std::make_unique<ColliderBinding>();
-  ++impl_->colliderCount;
-  if (RigidBody* body = NearestBody(c); body && body->binding_) {
-    c.body_ = body;
-    body->binding_->colliders.push_back(&c);
-    UpdateBody(*body);
-    return;
-  }
-  ColliderBinding& b = *c.binding_;
-  Transform& t = c.GetTransform();
-  t.SetWatched(true);
-  b.scale = AbsScale(t.LossyScale());
-  b.shape = MakeShape(c, b.scale);
-  b.object.setCollisionShape(b.shape.get());
-  b.object.setWorldTransform(Placement(t.TransformPoint(c.Center()), t.Rotation()));
-  b.object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
-                             (c.IsTrigger() ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
-  b.object.setUserPointer(&c);
-  b.object.setUserIndex(kStaticCollider);
-  b.object.forceActivationState(ISLAND_SLEEPING);  // never simulated; only moved
-  impl_->dynamics.addCollisionObject(&b.object, GroupOf(c.Object()),
-                                     static_cast<int>(layerMasks_[static_cast<std::size_t>(LayerOf(c.Object()))]));
-  b.inWorld = true;
-}
-
-void PhysicsWorld::RemoveCollider(Collider& c) {
-  if (!c.binding_) return;
-  --impl_->colliderCount;
-  if (RigidBody* body = c.body_) {
-    std::erase(body->binding_->colliders, &c);
-    c.body_ = nullptr;
-    c.binding_.reset();
-    UpdateBody(*body);
-    return;
-  }
-  if (c.binding_->inWorld) impl_->dynamics.removeCollisionObject(&c.binding_->object);
-  c.binding_.reset();
-  impl_->WakeBodies();  // whatever rested on it falls now
-}
-
-void PhysicsWorld::UpdateCollider(Collider& c) {
-  if (!c.binding_) return;
-  if (RigidBody* body = c.body_) {
-    UpdateBody(*body);
-    return;
-  }
-  ColliderBinding& b = *c.binding_;
-  Transform& t = c.GetTransform();
-  b.scale = AbsScale(t.LossyScale());
-  auto shape = MakeShape(c, b.scale);
-  b.object.setCollisionShape(shape.get());
-  b.shape = std::move(shape);
-  b.object.setWorldTransform(Placement(t.TransformPoint(c.Center()), t.Rotation()));
-  int flags = b.object.getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
-  if (c.IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-  b.object.setCollisionFlags(flags);
-  impl_->dynamics.updateSingleAabb(&b.object);
-  impl_->WakeBodies();
-}
-
-void PhysicsWorld::UpdateTrigger(Collider& c) {
-  if (!c.binding_) return;
-  if (RigidBody* body = c.body_) {
-    UpdateBody(*body);
-    return;
-  }
-  btCollisionObject& o = c.binding_->object;
-  int flags = o.getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
-  if (c.IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-  o.setCollisionFlags(flags);
-  impl_->WakeBodies();
-}
 
 // ---- bodies -------------------------------------------------------------------
 
@@ -341,7 +216,7 @@ void PhysicsWorld::UpdateBody(RigidBody& body) {
     rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     rb.setGravity(btVector3(0, 0, 0));
   }
-  const int group = GroupOf(body.Object());
+  const int group = static_cast<int>(LayerBit(LayerOf(body.Object())));
   impl_->dynamics.addRigidBody(&rb, group,
                                static_cast<int>(layerMasks_[static_cast<std::size_t>(LayerOf(body.Object()))]));
   if (d.isKinematic || d.sleepThreshold <= 0.0f) {
@@ -368,6 +243,23 @@ void PhysicsWorld::TurnBodyNow(RigidBody& body) {
   body.binding_->writtenPosition = tr.Position();
 }
 
+void PhysicsWorld::PlaceBodyAtTransform(RigidBody& body) {
+  BodyBinding& b = *body.binding_;
+  const Transform& t = body.GetTransform();
+  const Vec3 p = t.Position();
+  const Quat r = t.Rotation();
+  if (p == b.writtenPosition && r == b.writtenRotation) return;  // its own write-back
+  const btTransform placement = Placement(p, r);
+  b.body->setWorldTransform(placement);
+  b.body->setInterpolationWorldTransform(placement);
+  b.body->activate(true);
+  impl_->dynamics.updateSingleAabb(b.body.get());
+  body.position_ = p;
+  body.rotation_ = r;
+  b.writtenPosition = p;
+  b.writtenRotation = r;
+}
+
 // ---- the step -----------------------------------------------------------------
 
 void PhysicsWorld::FixedStep(float dt) {
@@ -375,34 +267,7 @@ void PhysicsWorld::FixedStep(float dt) {
   Impl& m = *impl_;
 
   // 1. Static colliders follow their transforms; bodies moved from outside are placed there.
-  for (Transform* t : world_.TakeMovedTransforms()) {
-    for (const auto& comp : t->Object().Components()) {
-      if (auto* c = dynamic_cast<Collider*>(comp.get())) {
-        if (!c->binding_ || !c->binding_->inWorld) continue;
-        ColliderBinding& b = *c->binding_;
-        if (AbsScale(t->LossyScale()) != b.scale) {
-          UpdateCollider(*c);
-          continue;
-        }
-        b.object.setWorldTransform(Placement(t->TransformPoint(c->Center()), t->Rotation()));
-        m.dynamics.updateSingleAabb(&b.object);
-      } else if (auto* body = dynamic_cast<RigidBody*>(comp.get()); body && body->binding_) {
-        BodyBinding& b = *body->binding_;
-        const Vec3 p = t->Position();
-        const Quat r = t->Rotation();
-        if (p == b.writtenPosition && r == b.writtenRotation) continue;
-        btTransform placement = Placement(p, r);
-        b.body->setWorldTransform(placement);
-        b.body->setInterpolationWorldTransform(placement);
-        b.body->activate(true);
-        m.dynamics.updateSingleAabb(b.body.get());
-        body->position_ = p;
-        body->rotation_ = r;
-        b.writtenPosition = p;
-        b.writtenRotation = r;
-      }
-    }
-  }
+  FollowMovedTransforms();
 
   // 2. Move requests: placed there, with no speed left from the move.
   for (RigidBody* body : m.bodies) {

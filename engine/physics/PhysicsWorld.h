@@ -63,6 +63,12 @@ class PhysicsWorld final : public Subsystem {
   void UpdateBody(RigidBody& b);  // settings changed
   void TurnBodyNow(RigidBody& b);
   void AddColliderToBody(Collider& c, RigidBody& b);
+  void AddStatic(Collider& c);
+  void RemoveStatic(Collider& c);
+  void JoinGroup(Collider& c);
+  void LeaveGroup(Collider& c);
+  void FollowMovedTransforms();
+  void PlaceBodyAtTransform(RigidBody& b);
   void GatherReports();
   void DeliverReports();
 

@@ -13,7 +13,8 @@ using CollidersTest = PhysicsTest;
 
 TEST_F(CollidersTest, MovingALaneRootMovesItsCells) {
   SceneObject& lane = World().CreateObject("lane");
-  for (int x = -16; x <= 17; ++x) Cell({x, 0, 0}, &lane.transform);
+  std::vector<SceneObject*> cells;
+  for (int x = -16; x <= 17; ++x) cells.push_back(&Cell({x, 0, 0}, &lane.transform));
   World().RunFrames(2);
   lane.transform.SetPosition({0, 0, 30});
   SceneObject& c = Character({3, 0.85f, 30});
@@ -22,7 +23,14 @@ TEST_F(CollidersTest, MovingALaneRootMovesItsCells) {
   EXPECT_NEAR(Body(c).Position().y, 0.8f, 1e-3f) << "the moved cells hold the body";
   EXPECT_GT(probe.stays, 0);
   EXPECT_FALSE(Physics::SphereCast({3, 0.8f, 0}, 0.4f, {0, -1, 0}, 2.0f)) << "nothing is left where the lane was";
-  EXPECT_TRUE(Physics::SphereCast({17, 0.8f, 30}, 0.4f, {0, -1, 0}, 2.0f));
+  CastHit hit;
+  ASSERT_TRUE(Physics::SphereCast({17, 0.8f, 30}, 0.4f, {0, -1, 0}, hit, 2.0f));
+  EXPECT_EQ(hit.collider, cells.back()->GetComponent<BoxCollider>());
+
+  cells[3]->transform.SetLocalPosition({-13, 0, 5});  // a cell moved within its lane
+  World().RunFrames(3);
+  ASSERT_TRUE(Physics::SphereCast({-13, 0.8f, 35}, 0.4f, {0, -1, 0}, hit, 2.0f));
+  EXPECT_EQ(hit.collider, cells[3]->GetComponent<BoxCollider>());
 }
 
 TEST_F(CollidersTest, AFloorThatLeavesTheSimulationDropsTheBody) {

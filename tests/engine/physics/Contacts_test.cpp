@@ -52,7 +52,10 @@ TEST_F(ContactsTest, ASurfaceTilted26DegreesGivesItsOwnNormal) {
 }
 
 TEST_F(ContactsTest, ACellTurnedIntoATriggerLetsTheBodyFallThroughAndReportsTheEntryToBoth) {
-  SceneObject& cell = Cell({0, 0, 0});
+  SceneObject& lane = World().CreateObject("lane");
+  Cell({-1, 0, 0}, &lane.transform);
+  SceneObject& cell = Cell({0, 0, 0}, &lane.transform);
+  Cell({1, 0, 0}, &lane.transform);
   Probe& cellProbe = cell.AddComponent<Probe>();
   SceneObject& c = Character({0, 0.8f, 0});
   Probe& probe = c.AddComponent<Probe>();
@@ -65,6 +68,12 @@ TEST_F(ContactsTest, ACellTurnedIntoATriggerLetsTheBodyFallThroughAndReportsTheE
   EXPECT_LT(Body(c).Position().y, -1.0f);
   EXPECT_THAT(probe.entries, testing::ElementsAre(cell.GetComponent<BoxCollider>()));
   EXPECT_THAT(cellProbe.entries, testing::ElementsAre(c.GetComponent<BoxCollider>()));
+
+  // Solid again: the next body rests on it.
+  cell.GetComponent<BoxCollider>()->SetTrigger(false);
+  SceneObject& next = Character({0, 0.85f, 0});
+  World().RunSeconds(0.5);
+  EXPECT_NEAR(Body(next).Position().y, 0.8f, 1e-3f);
 }
 
 TEST_F(ContactsTest, TriggerEntryIsReportedOncePerEntry) {

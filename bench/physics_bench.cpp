@@ -1,0 +1,137 @@
+// The physics of a world shaped like a match: 30 lanes of 34 cells (1,020 static
+// cells), 300 static obstacles, 20 moving trigger boxes (traffic), 2 characters
+// resting on the cells, each sweeping a sphere ahead at every step. One frame
+// here is one physics step. Also: a step in which one lane moves 30 units ahead.
+// Each benchmark reports the heap allocations of a steady step (should be 0).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "bench/AllocationCounter.h"
+#include "engine/core/Core.h"
+#include "engine/physics/Physics.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kGround = 8, kObstacles = 9, kTraffic = 10, kPlayers = 11;
+
+// Drives its object across its lane and back, as traffic does.
+class Traffic : public Component {
+ public:
+  float speed = 4.0f;
+
+ protected:
+  void PhysicsStep() override {
+    Transform& t = GetTransform();
+    Vec3 p = t.Position();
+    p.x += speed * Time::DeltaTime();
+    if (p.x > 17.0f || p.x < -16.0f) speed = -speed;
+    t.SetPosition(p);
+  }
+};
+
+// Looks one cell ahead at every step, as a character about to hop does.
+class Looker : public Component {
+ public:
+  int blocked = 0;
+
+ protected:
+  void PhysicsStep() override {
+    const Vec3 origin = GetTransform().Position();
+    if (Physics::SphereCast(origin, 0.4f, {0, 0, 1}, 1.0f, LayerBit(kObstacles))) ++blocked;
+  }
+};
+
+struct Match {
+  std::unique_ptr<World> world;
+  std::vector<Transform*> lanes;
+};
+
+Match MakeMatch() {
+  WorldOptions o;
+  o.dataDir = std::filesystem::temp_directory_path() / "lanehop-bench";
+  o.echoLog = false;
+  o.frameTime = 0.02;
+  Match m{std::make_unique<World>(o), {}};
+  World& w = *m.world;
+  Physics::IgnoreLayerCollision(kTraffic, kGround);
+  Physics::IgnoreLayerCollision(kTraffic, kObstacles);
+  Physics::IgnoreLayerCollision(kObstacles, kGround);
+  RandomGenerator random;
+  random.InitState(7);
+  int obstacles = 0;
+  for (int z = 0; z < 30; ++z) {
+    SceneObject& lane = w.CreateObject("lane");
+    lane.transform.SetPosition({0, 0, static_cast<float>(z)});
+    m.lanes.push_back(&lane.transform);
+    for (int x = -16; x <= 17; ++x) {
+      SceneObject& cell = w.CreateObject("cell", &lane.transform);
+      cell.layer = kGround;
+      cell.transform.SetLocalPosition({static_cast<float>(x), 0, 0});
+      cell.AddComponent<BoxCollider>();
+    }
+    const bool road = z % 3 == 2;
+    if (road && z / 3 < 10) {
+      for (int v = 0; v < 2; ++v) {  // 20 vehicles on 10 roads
+        SceneObject& car = w.CreateObject("car");
+        car.layer = kTraffic;
+        car.transform.SetPosition({static_cast<float>(-12 + 20 * v), 1, static_cast<float>(z)});
+        car.AddComponent<BoxCollider>(BoxColliderDef{.size = {2, 1, 0.9f}, .isTrigger = true});
+        car.AddComponent<Traffic>().speed = v ? 3.0f : -5.0f;
+      }
+    } else if (z != 1) {                                              // the start lane is clear
+      for (int k = 0; k < 16 && obstacles < 300; ++k, ++obstacles) {  // trees and border trees
+        SceneObject& tree = w.CreateObject("tree", &lane.transform);
+        tree.layer = kObstacles;
+        tree.transform.SetLocalPosition({static_cast<float>(random.Range(-10, 12)), 1, 0});
+        tree.AddComponent<BoxCollider>(BoxColliderDef{.size = Vec3(0.8f)});
+      }
+    }
+  }
+  for (int p = 0; p < 2; ++p) {
+    SceneObject& c = w.CreateObject("character");
+    c.layer = kPlayers;
+    c.transform.SetPosition({static_cast<float>(p * 3), 0.8f, 1});
+    c.AddComponent<RigidBody>(RigidBodyDef{.constraints = Freeze::Rotation, .sleepThreshold = 0});
+    c.AddComponent<BoxCollider>(BoxColliderDef{.size = Vec3(0.6f)});
+    c.AddComponent<Looker>();
+  }
+  if (obstacles != 300) throw std::logic_error("the match should hold 300 obstacles");
+  w.RunFrames(100);  // settle: bodies at rest, the broadphase's static set built
+  return m;
+}
+
+template <class F>
+void Measure(benchmark::State& state, Match& m, F&& eachStep) {
+  const std::uint64_t steps0 = Physics::Current().StepCount();
+  const auto before = bench::AllocationCount();
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    eachStep(frames);
+    m.world->Frame(0.02);
+    ++frames;
+  }
+  const double n = static_cast<double>(frames ? frames : 1);
+  state.counters["allocs_per_step"] = static_cast<double>(bench::AllocationCount() - before) / n;
+  state.counters["steps_per_frame"] = static_cast<double>(Physics::Current().StepCount() - steps0) / n;
+}
+
+void BM_MatchStep(benchmark::State& state) {
+  Match m = MakeMatch();
+  Measure(state, m, [](std::int64_t) {});
+}
+BENCHMARK(BM_MatchStep)->Name("Physics/match_step");
+
+void BM_MatchStepMovingALane(benchmark::State& state) {
+  Match m = MakeMatch();
+  Transform& lane = *m.lanes[10];
+  Measure(state, m, [&](std::int64_t frame) { lane.Translate({0, 0, frame % 2 ? -30.0f : 30.0f}); });
+}
+BENCHMARK(BM_MatchStepMovingALane)->Name("Physics/match_step_moving_a_lane_of_34_cells_by_30");
+
+}  // namespace

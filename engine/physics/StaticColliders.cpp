@@ -1,0 +1,266 @@
+// Colliders without a body: where they stand in Bullet, and how they follow
+// their transforms.
+//
+// A solid static collider with a parent joins the group of its siblings on the
+// same layer: one Bullet object with a compound shape, placed where the parent
+// is. Moving a lane root then moves one object and refreshes one bound, and the
+// broadphase holds a few dozen objects instead of a thousand cells. Triggers and
+// colliders without a parent stand alone. A collider that becomes a trigger
+// leaves its group (and a solid one joins it again).
+#include <algorithm>
+#include <cmath>
+#include <typeinfo>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/Bindings.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace engine {
+
+int LayerOf(const SceneObject& o) { return o.layer < 0 || o.layer > 31 ? 0 : o.layer; }
+
+Vec3 AbsScale(Vec3 s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
+
+std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, Vec3 scale) {
+  if (c.Shape() == ColliderShape::Sphere) {
+    const float s = std::max({scale.x, scale.y, scale.z});
+    const float r = std::max(static_cast<const SphereCollider&>(c).Radius() * s, 1e-4f);
+    return std::make_unique<btSphereShape>(r);
+  }
+  const Vec3 half = glm::max(static_cast<const BoxCollider&>(c).Size() * scale * 0.5f, Vec3(1e-4f));
+  auto box = std::make_unique<btBoxShape>(ToBt(half));
+  // The margin lies inside the box's extents; a thin box needs a thinner one.
+  const float smallest = std::min({half.x, half.y, half.z});
+  if (smallest < 2.0f * box->getMargin()) box->setMargin(smallest * 0.5f);
+  return box;
+}
+
+RigidBody* NearestBody(const Collider& c) {
+  for (const Transform* t = &c.GetTransform(); t; t = t->Parent()) {
+    for (const auto& comp : t->Object().Components()) {
+      auto* b = dynamic_cast<RigidBody*>(comp.get());
+      if (b && b->IsActiveAndEnabled()) return b;
+    }
+  }
+  return nullptr;
+}
+
+namespace {
+
+// A collider's placement in its group: relative to the parent, so that it does
+// not change (not even by a rounding) when the parent moves.
+btTransform LocalInGroup(const Collider& c) {
+  const Transform& t = c.GetTransform();
+  const Vec3 parentScale = t.Parent()->LossyScale();
+  const Vec3 p = parentScale * (t.LocalPosition() + t.LocalRotation() * (c.Center() * t.LocalScale()));
+  return Placement(p, t.LocalRotation());
+}
+
+btTransform GroupPlacement(const StaticGroup& g) { return Placement(g.parent->Position(), g.parent->Rotation()); }
+
+}  // namespace
+
+void PhysicsWorld::AddCollider(Collider& c) {
+  if (c.binding_) return;
+  if (c.id_ == 0) c.id_ = impl_->nextId++;
+  c.binding_ = std::make_unique<ColliderBinding>();
+  ++impl_->colliderCount;
+  if (RigidBody* body = NearestBody(c); body && body->binding_) {
+    c.body_ = body;
+    body->binding_->colliders.push_back(&c);
+    UpdateBody(*body);
+    return;
+  }
+  c.GetTransform().SetWatched(true);
+  AddStatic(c);
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+  if (!c.binding_) return;
+  --impl_->colliderCount;
+  if (RigidBody* body = c.body_) {
+    std::erase(body->binding_->colliders, &c);
+    c.body_ = nullptr;
+    c.binding_.reset();
+    UpdateBody(*body);
+    return;
+  }
+  RemoveStatic(c);
+  c.binding_.reset();
+  impl_->WakeBodies();  // whatever rested on it falls now
+}
+
+void PhysicsWorld::UpdateCollider(Collider& c) {
+  if (!c.binding_) return;
+  if (RigidBody* body = c.body_) {
+    UpdateBody(*body);
+    return;
+  }
+  RemoveStatic(c);
+  c.binding_->shape.reset();  // rebuilt for the new size
+  AddStatic(c);
+  impl_->WakeBodies();
+}
+
+void PhysicsWorld::UpdateTrigger(Collider& c) {
+  if (!c.binding_) return;
+  if (RigidBody* body = c.body_) {
+    UpdateBody(*body);
+    return;
+  }
+  RemoveStatic(c);
+  AddStatic(c);
+  impl_->WakeBodies();
+}
+
+void PhysicsWorld::AddStatic(Collider& c) {
+  ColliderBinding& b = *c.binding_;
+  const Transform& t = c.GetTransform();
+  const Vec3 scale = AbsScale(t.LossyScale());
+  if (!b.shape || scale != b.scale) {
+    b.scale = scale;
+    b.shape = MakeShape(c, scale);
+  }
+  if (t.Parent() && !c.IsTrigger()) {
+    JoinGroup(c);
+    return;
+  }
+  b.object.setCollisionShape(b.shape.get());
+  b.object.setWorldTransform(Placement(t.TransformPoint(c.Center()), t.Rotation()));
+  b.object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                             (c.IsTrigger() ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+  b.object.setUserPointer(&c);
+  b.object.setUserIndex(kStaticCollider);
+  b.object.forceActivationState(ISLAND_SLEEPING);  // never simulated; only moved
+  const int layer = LayerOf(c.Object());
+  impl_->dynamics.addCollisionObject(&b.object, static_cast<int>(LayerBit(layer)),
+                                     static_cast<int>(CollisionMask(layer)));
+  b.inWorld = true;
+}
+
+void PhysicsWorld::RemoveStatic(Collider& c) {
+  ColliderBinding& b = *c.binding_;
+  if (b.group) {
+    LeaveGroup(c);
+  } else if (b.inWorld) {
+    impl_->dynamics.removeCollisionObject(&b.object);
+    b.inWorld = false;
+  }
+}
+
+void PhysicsWorld::JoinGroup(Collider& c) {
+  const Transform* parent = c.GetTransform().Parent();
+  const int layer = LayerOf(c.Object());
+  auto& groups = impl_->groups;
+  auto it = std::find_if(groups.begin(), groups.end(),
+                         [&](const auto& g) { return g->parent == parent && g->layer == layer; });
+  if (it == groups.end()) {
+    auto made = std::make_unique<StaticGroup>();
+    made->parent = parent;
+    made->layer = layer;
+    made->object.setCollisionShape(&made->compound);
+    made->object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    made->object.setUserPointer(made.get());
+    made->object.setUserIndex(kStaticGroup);
+    groups.push_back(std::move(made));
+    it = groups.end() - 1;
+  }
+  StaticGroup& g = **it;
+  ColliderBinding& b = *c.binding_;
+  b.group = &g;
+  b.child = static_cast<int>(g.children.size());
+  b.local = LocalInGroup(c);
+  g.compound.addChildShape(b.local, b.shape.get());
+  g.children.push_back(&c);
+  g.object.setWorldTransform(GroupPlacement(g));
+  if (g.inWorld) {
+    impl_->dynamics.updateSingleAabb(&g.object);
+    return;
+  }
+  g.object.forceActivationState(ISLAND_SLEEPING);
+  impl_->dynamics.addCollisionObject(&g.object, static_cast<int>(LayerBit(layer)),
+                                     static_cast<int>(CollisionMask(layer)));
+  g.inWorld = true;
+}
+
+void PhysicsWorld::LeaveGroup(Collider& c) {
+  ColliderBinding& b = *c.binding_;
+  StaticGroup& g = *b.group;
+  const auto index = static_cast<std::size_t>(b.child);
+  // The compound fills the hole with its last child; the list follows suit.
+  g.compound.removeChildShapeByIndex(b.child);
+  Collider* last = g.children.back();
+  g.children[index] = last;
+  last->binding_->child = b.child;
+  g.children.pop_back();
+  b.group = nullptr;
+  b.child = -1;
+  if (g.children.empty()) {
+    impl_->dynamics.removeCollisionObject(&g.object);
+    g.inWorld = false;
+    impl_->groupEmptied = true;  // freed at the next step
+    return;
+  }
+  g.compound.recalculateLocalAabb();
+  impl_->dynamics.updateSingleAabb(&g.object);
+}
+
+// Frame step 1 of a physics step: static colliders (and groups) follow the
+// transforms that moved; bodies moved from outside are placed there.
+void PhysicsWorld::FollowMovedTransforms() {
+  Impl& m = *impl_;
+  for (Transform* t : world_.TakeMovedTransforms()) {
+    for (const auto& comp : t->Object().Components()) {
+      // The physics classes are final: their exact types are cheaper to test than a cast.
+      const std::type_info& type = typeid(*comp);
+      if (type == typeid(RigidBody)) {
+        auto* body = static_cast<RigidBody*>(comp.get());
+        if (body->binding_) PlaceBodyAtTransform(*body);
+        continue;
+      }
+      if (type != typeid(BoxCollider) && type != typeid(SphereCollider)) continue;
+      auto* c = static_cast<Collider*>(comp.get());
+      if (!c->binding_ || c->body_) continue;
+      ColliderBinding& b = *c->binding_;
+      if (AbsScale(t->LossyScale()) != b.scale || (b.group && b.group->parent != t->Parent())) {
+        RemoveStatic(*c);  // rescaled or re-parented: stands again where it now belongs
+        AddStatic(*c);
+        continue;
+      }
+      if (StaticGroup* g = b.group) {
+        const btTransform local = LocalInGroup(*c);
+        if (!(local == b.local)) {
+          b.local = local;
+          g->compound.updateChildTransform(b.child, local, false);
+          g->reshaped = true;
+        }
+        if (!g->queued) {
+          g->queued = true;
+          m.movedGroups.push_back(g);
+        }
+      } else if (b.inWorld) {
+        b.object.setWorldTransform(Placement(t->TransformPoint(c->Center()), t->Rotation()));
+        m.dynamics.updateSingleAabb(&b.object);
+      }
+    }
+  }
+  for (StaticGroup* g : m.movedGroups) {
+    if (g->inWorld) {
+      if (g->reshaped) g->compound.recalculateLocalAabb();
+      g->object.setWorldTransform(GroupPlacement(*g));
+      m.dynamics.updateSingleAabb(&g->object);
+    }
+    g->queued = g->reshaped = false;
+  }
+  m.movedGroups.clear();
+  if (m.groupEmptied) {
+    std::erase_if(m.groups, [](const auto& g) { return g->children.empty(); });
+    m.groupEmptied = false;
+  }
+}
+
+}  // namespace engine
