@@ -50,6 +50,7 @@ class Looker : public Component {
 struct Match {
   std::unique_ptr<World> world;
   std::vector<Transform*> lanes;
+  std::vector<SceneObject*> trees;
 };
 
 Match MakeMatch() {
@@ -87,6 +88,7 @@ Match MakeMatch() {
     } else if (z != 1) {                                              // the start lane is clear
       for (int k = 0; k < 16 && obstacles < 300; ++k, ++obstacles) {  // trees and border trees
         SceneObject& tree = w.CreateObject("tree", &lane.transform);
+        m.trees.push_back(&tree);
         tree.layer = kObstacles;
         tree.transform.SetLocalPosition({static_cast<float>(random.Range(-10, 12)), 1, 0});
         tree.AddComponent<BoxCollider>(BoxColliderDef{.size = Vec3(0.8f)});
@@ -133,5 +135,19 @@ void BM_MatchStepMovingALane(benchmark::State& state) {
   Measure(state, m, [&](std::int64_t frame) { lane.Translate({0, 0, frame % 2 ? -30.0f : 30.0f}); });
 }
 BENCHMARK(BM_MatchStepMovingALane)->Name("Physics/match_step_moving_a_lane_of_34_cells_by_30");
+
+// A lane dressed again: its trees go back to their pool and come out elsewhere.
+void BM_MatchStepRedressingALane(benchmark::State& state) {
+  Match m = MakeMatch();
+  std::vector<SceneObject*> trees(m.trees.begin(), m.trees.begin() + 16);
+  Measure(state, m, [&](std::int64_t frame) {
+    for (std::size_t i = 0; i < trees.size(); ++i) {
+      trees[i]->SetActive(false);
+      trees[i]->transform.SetLocalPosition({static_cast<float>((frame + static_cast<std::int64_t>(i)) % 20 - 9), 1, 0});
+      trees[i]->SetActive(true);
+    }
+  });
+}
+BENCHMARK(BM_MatchStepRedressingALane)->Name("Physics/match_step_redressing_16_trees");
 
 }  // namespace

@@ -27,7 +27,7 @@ void Collider::OnDestroy() { OnDeactivate(); }
 void Collider::SetTrigger(bool trigger) {
   if (isTrigger_ == trigger) return;
   isTrigger_ = trigger;
-  if (binding_) GetWorld().GetSubsystem<PhysicsWorld>().UpdateTrigger(*this);
+  if (simulated_) GetWorld().GetSubsystem<PhysicsWorld>().UpdateTrigger(*this);
 }
 
 void Collider::SetCenter(Vec3 center) {
@@ -36,7 +36,11 @@ void Collider::SetCenter(Vec3 center) {
 }
 
 void Collider::ShapeChanged() {
-  if (binding_) GetWorld().GetSubsystem<PhysicsWorld>().UpdateCollider(*this);
+  if (simulated_) {
+    GetWorld().GetSubsystem<PhysicsWorld>().UpdateCollider(*this);
+  } else if (binding_) {
+    binding_->shape.reset();  // made again, to the new size, when it joins
+  }
 }
 
 void BoxCollider::SetSize(Vec3 size) {

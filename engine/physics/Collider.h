@@ -45,7 +45,10 @@ class Collider : public Component {
   bool isTrigger_;
   std::uint32_t id_ = 0;  // given by the physics world on first registration
   RigidBody* body_ = nullptr;
-  std::unique_ptr<ColliderBinding> binding_;  // non-null while in the simulation
+  bool simulated_ = false;  // in the simulation now
+  // Made when it first joins, and kept (with its shape) while it is out, so that
+  // an object coming back from a pool costs no allocation.
+  std::unique_ptr<ColliderBinding> binding_;
 };
 
 }  // namespace engine

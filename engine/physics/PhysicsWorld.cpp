@@ -137,7 +137,7 @@ void PhysicsWorld::AddBody(RigidBody& body) {
   std::vector<Collider*> found;
   body.Object().GetComponentsInChildren(found);
   for (Collider* c : found) {
-    if (!c->binding_ || c->body_ || NearestBody(*c) != &body) continue;
+    if (!c->simulated_ || c->body_ || NearestBody(*c) != &body) continue;
     RemoveCollider(*c);
     AddColliderToBody(*c, body);
   }
@@ -146,7 +146,8 @@ void PhysicsWorld::AddBody(RigidBody& body) {
 
 void PhysicsWorld::AddColliderToBody(Collider& c, RigidBody& body) {
   if (c.id_ == 0) c.id_ = impl_->nextId++;
-  c.binding_ = std::make_unique<ColliderBinding>();
+  if (!c.binding_) c.binding_ = std::make_unique<ColliderBinding>();
+  c.simulated_ = true;
   ++impl_->colliderCount;
   c.body_ = &body;
   body.binding_->colliders.push_back(&c);
@@ -162,7 +163,7 @@ void PhysicsWorld::RemoveBody(RigidBody& body) {
   // Its colliders that stay switched on become static (or join a body further up).
   for (Collider* c : colliders) {
     c->body_ = nullptr;
-    c->binding_.reset();
+    c->simulated_ = false;
     --impl_->colliderCount;
     if (c->IsActiveAndEnabled()) AddCollider(*c);
   }

@@ -65,9 +65,10 @@ btTransform GroupPlacement(const StaticGroup& g) { return Placement(g.parent->Po
 }  // namespace
 
 void PhysicsWorld::AddCollider(Collider& c) {
-  if (c.binding_) return;
+  if (c.simulated_) return;
   if (c.id_ == 0) c.id_ = impl_->nextId++;
-  c.binding_ = std::make_unique<ColliderBinding>();
+  if (!c.binding_) c.binding_ = std::make_unique<ColliderBinding>();
+  c.simulated_ = true;
   ++impl_->colliderCount;
   if (RigidBody* body = NearestBody(c); body && body->binding_) {
     c.body_ = body;
@@ -80,22 +81,21 @@ void PhysicsWorld::AddCollider(Collider& c) {
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c) {
-  if (!c.binding_) return;
+  if (!c.simulated_) return;
+  c.simulated_ = false;
   --impl_->colliderCount;
   if (RigidBody* body = c.body_) {
     std::erase(body->binding_->colliders, &c);
     c.body_ = nullptr;
-    c.binding_.reset();
     UpdateBody(*body);
     return;
   }
   RemoveStatic(c);
-  c.binding_.reset();
   impl_->WakeBodies();  // whatever rested on it falls now
 }
 
 void PhysicsWorld::UpdateCollider(Collider& c) {
-  if (!c.binding_) return;
+  if (!c.simulated_) return;
   if (RigidBody* body = c.body_) {
     UpdateBody(*body);
     return;
@@ -107,7 +107,7 @@ void PhysicsWorld::UpdateCollider(Collider& c) {
 }
 
 void PhysicsWorld::UpdateTrigger(Collider& c) {
-  if (!c.binding_) return;
+  if (!c.simulated_) return;
   if (RigidBody* body = c.body_) {
     UpdateBody(*body);
     return;
@@ -224,7 +224,7 @@ void PhysicsWorld::FollowMovedTransforms() {
       }
       if (type != typeid(BoxCollider) && type != typeid(SphereCollider)) continue;
       auto* c = static_cast<Collider*>(comp.get());
-      if (!c->binding_ || c->body_) continue;
+      if (!c->simulated_ || c->body_) continue;
       ColliderBinding& b = *c->binding_;
       if (AbsScale(t->LossyScale()) != b.scale || (b.group && b.group->parent != t->Parent())) {
         RemoveStatic(*c);  // rescaled or re-parented: stands again where it now belongs

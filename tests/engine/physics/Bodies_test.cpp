@@ -38,6 +38,36 @@ TEST_F(BodiesTest, MoveRequestsUnderGravityCarryABodyAlongWithoutFalling) {
   EXPECT_NEAR(Body(c).Position().z, 3.0f, 0.11f);
 }
 
+TEST_F(BodiesTest, AKinematicBodyStaysWhereItIsPut) {
+  SceneObject& lift = World().CreateObject("lift");
+  lift.transform.SetPosition({0, 5, 0});
+  lift.AddComponent<RigidBody>(RigidBodyDef{.isKinematic = true});
+  lift.AddComponent<BoxCollider>();
+  World().RunSeconds(1);
+  EXPECT_EQ(Body(lift).Position(), Vec3(0, 5, 0));
+  Body(lift).MovePosition({0, 6, 0});
+  World().RunSeconds(0.1);
+  EXPECT_EQ(Body(lift).Position(), Vec3(0, 6, 0));
+}
+
+TEST_F(BodiesTest, ColliderOnAChildIsPartOfTheBodyAndReportsGoToTheBody) {
+  Cell({0, 0, 0});
+  SceneObject& root = World().CreateObject("character");
+  root.transform.SetPosition({0, 2, 0});
+  root.AddComponent<RigidBody>(RigidBodyDef{.constraints = Freeze::Rotation, .sleepThreshold = 0});
+  Probe& probe = root.AddComponent<Probe>();
+  SceneObject& model = World().CreateObject("model", &root.transform);
+  model.transform.SetLocalPosition({0, 0.5f, 0});
+  BoxCollider& box = model.AddComponent<BoxCollider>(BoxColliderDef{.size = Vec3(0.6f)});
+  World().RunSeconds(1.5);
+  EXPECT_EQ(box.AttachedRigidBody(), &Body(root));
+  EXPECT_NEAR(Body(root).Position().y, 0.3f, 1e-3f) << "the child's box sits on the cell";
+  EXPECT_NEAR(model.transform.Position().y, 0.8f, 1e-3f);
+  EXPECT_GT(probe.stays, 0);
+  ASSERT_FALSE(probe.normals.empty());
+  EXPECT_NEAR(probe.normals[0].y, 1.0f, 1e-5f);
+}
+
 TEST_F(BodiesTest, RotationIsSetAtOnceAndFrozenInTheSimulation) {
   for (int x = -1; x <= 1; ++x) Cell({x, 0, 0});
   SceneObject& c = Character({0.3f, 0.85f, 0});  // off centre, with a push: it would tumble if free
