@@ -146,9 +146,15 @@ const TimelineAsset& PopupHideTimeline() {
   return t;
 }
 
-const Sprite* RoundedSprite() {
-  static const Sprite sprite{.name = "Rounded", .shape = SpriteShape::RoundedRectangle, .cornerRadius = 20.0f};
-  return &sprite;
+std::shared_ptr<const Sprite> RoundedSprite() {
+  static const std::shared_ptr<const Sprite> sprite = [] {
+    constexpr int kSize = 64;
+    constexpr int kRadius = 20;
+    auto s = std::make_shared<Sprite>(Texture::RoundedRect(kSize, kRadius), 100.0f, "Rounded");
+    s->border = Vec4(static_cast<float>(kRadius));
+    return s;
+  }();
+  return sprite;
 }
 
 void RegisterUiResources(World& world) {

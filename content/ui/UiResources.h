@@ -2,9 +2,11 @@
 // The UI's built-in resources and shared looks: the screen fade
 // ("TimelineUITransition"), the toasts ("UINotificationManager"), the fade's
 // usual colours and the pop-up panels' show and hide timelines.
+#include <memory>
+
 #include "engine/core/Curve.h"
+#include "engine/render/Texture.h"
 #include "engine/timeline/TimelineAsset.h"
-#include "engine/ui/Sprite.h"
 
 namespace engine {
 class World;
@@ -24,7 +26,7 @@ engine::Gradient FadeUncoverGradient();
 const engine::TimelineAsset& PopupShowTimeline();
 const engine::TimelineAsset& PopupHideTimeline();
 
-// A white rounded rectangle for buttons and panels.
-const engine::Sprite* RoundedSprite();
+// A white rounded rectangle, nine-sliced, for buttons and panels.
+std::shared_ptr<const engine::Sprite> RoundedSprite();
 
 }  // namespace content

@@ -2,8 +2,10 @@
 // A UI image: a sprite (or a plain rectangle without one) tinted by its colour,
 // optionally shown only in part (a fill amount along a direction or around
 // the centre), as gauges and progress bars use it.
+#include <memory>
+
+#include "engine/render/Texture.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Sprite.h"
 
 namespace engine {
 
@@ -14,7 +16,7 @@ class Image final : public Graphic {
  public:
   Image() : Graphic(GraphicKind::Image) {}
 
-  const Sprite* sprite = nullptr;  // owned by the content; nullptr: a plain rectangle
+  std::shared_ptr<const Sprite> sprite;  // nullptr: a plain rectangle; a border nine-slices it
   ImageType type = ImageType::Simple;
   FillMethod fillMethod = FillMethod::Horizontal;
   bool fillFromEnd = false;  // fill from the right / top / counter-clockwise
