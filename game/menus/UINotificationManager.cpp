@@ -61,5 +61,6 @@ void UINotificationManager::ShowMessage(std::string_view message, float duration
   Callback<> endAction = [self, m] {
     if (UINotificationManager* manager = self.Get(); manager && manager->pool) manager->pool->Release(m);
   };
-  StartRoutine(m->ShowNotification(std::string(message), std::move(endAction), duration));
+  // Refused while the manager is still being built: the message goes straight back.
+  if (!StartRoutine(m->ShowNotification(std::string(message), std::move(endAction), duration))) pool->Release(m);
 }

@@ -2,6 +2,7 @@
 // scene loads, its callback once between the two halves, on real time.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "content/ui/UiResources.h"
