@@ -30,6 +30,10 @@ void Collider::SetTrigger(bool trigger) {
   if (simulated_) GetWorld().GetSubsystem<PhysicsWorld>().UpdateTrigger(*this);
 }
 
+void Collider::RefreshLayer() {
+  if (simulated_) GetWorld().GetSubsystem<PhysicsWorld>().UpdateTrigger(*this);
+}
+
 void Collider::SetCenter(Vec3 center) {
   center_ = center;
   ShapeChanged();

@@ -30,6 +30,9 @@ class Collider : public Component {
   ColliderShape Shape() const { return shape_; }
   // The body this collider belongs to while it is in the simulation; null when static.
   RigidBody* AttachedRigidBody() const { return body_; }
+  // A collider takes its object's layer when it joins the simulation; after
+  // changing the layer of an object already in it, call this.
+  void RefreshLayer();
 
  protected:
   Collider(ColliderShape shape, Vec3 center, bool isTrigger);

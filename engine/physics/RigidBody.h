@@ -76,6 +76,9 @@ class RigidBody final : public Component {
   void SetSleepThreshold(float threshold);
   bool IsSleeping() const;
   void WakeUp();
+  // The body takes its object's layer when it joins the simulation; after
+  // changing the layer of an object already in it, call this.
+  void RefreshLayer() { ApplySettings(); }
 
  protected:
   void OnActivate() override;

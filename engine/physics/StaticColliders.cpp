@@ -106,6 +106,7 @@ void PhysicsWorld::UpdateCollider(Collider& c) {
   impl_->WakeBodies();
 }
 
+// Also used when the layer changed: standing again puts it where it now belongs.
 void PhysicsWorld::UpdateTrigger(Collider& c) {
   if (!c.simulated_) return;
   if (RigidBody* body = c.body_) {

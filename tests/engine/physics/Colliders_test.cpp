@@ -67,6 +67,18 @@ TEST_F(CollidersTest, LayersThatIgnoreEachOtherNeverMeet) {
   EXPECT_NEAR(Body(held).Position().y, 0.8f, 1e-3f);
   EXPECT_LT(Body(dropped).Position().y, 0.0f);
 
+  // A body moved to another layer meets what that layer meets.
+  constexpr int kGhosts = 6;
+  Physics::IgnoreLayerCollision(kGhosts, kGround);
+  Cell({-5, 0, 0}, nullptr, kGround);
+  SceneObject& moved = Character({-5, 0.8f, 0}, kCharacter);
+  World().RunSeconds(0.2);
+  ASSERT_NEAR(Body(moved).Position().y, 0.8f, 1e-3f);
+  moved.layer = kGhosts;
+  Body(moved).RefreshLayer();
+  World().RunSeconds(0.5);
+  EXPECT_LT(Body(moved).Position().y, 0.0f);
+
   // Changed while bodies rest: the ground lets go too.
   Physics::IgnoreLayerCollision(kCharacter, kGround);
   World().RunSeconds(0.5);
