@@ -10,8 +10,9 @@
 //   receiving object after each step, with every contact point and its normal
 //   pointing towards the receiver; a trigger entry (OnTriggerEntry) is reported
 //   once per entry, to the components of both objects.
-// - Layers (SceneObject::layer, 0..31) and a matrix of layer pairs that ignore
-//   each other; sphere sweeps against a layer mask.
+// - Layers (SceneObject::layer, 0..31, read when a collider or body joins the
+//   simulation; RefreshLayer after a change) and a matrix of layer pairs that
+//   ignore each other; sphere sweeps against a layer mask.
 // - Steps come from the world's fixed-step slot: 0.02 s of game time each, none
 //   while the time scale is 0. Same inputs, same results.
 #include "engine/core/Math.h"

@@ -7,6 +7,8 @@
 // than a velocity, so a body never passes through a wall on its way there and
 // keeps no speed from it. SetRotation turns the body at once. Moving the
 // object's transform from outside places the body there at the next step.
+// A body whose colliders are all triggers is a trigger; one with a solid
+// collider pushes with all of them.
 #include <cstdint>
 #include <memory>
 

@@ -101,4 +101,21 @@ TEST_F(ContactsTest, TriggerEntryIsReportedOncePerEntry) {
   EXPECT_NEAR(Body(c).Position().z, 5.0f, 1e-6f) << "a trigger does not push";
 }
 
+TEST_F(ContactsTest, TrafficDrivenByItsTransformIntoARestingBodyReportsTheEntry) {
+  for (int x = -6; x <= 6; ++x) Cell({x, 0, 0});
+  SceneObject& c = Character({0, 0.8f, 0});
+  Probe& probe = c.AddComponent<Probe>();
+  SceneObject& car = World().CreateObject("car");
+  car.transform.SetPosition({-6, 1, 0});
+  car.AddComponent<BoxCollider>(BoxColliderDef{.size = {2, 1, 0.9f}, .isTrigger = true});
+  Probe& carProbe = car.AddComponent<Probe>();
+  for (int frame = 0; frame < 60 && probe.entries.empty(); ++frame) {
+    car.transform.Translate({0.1f, 0, 0});
+    World().RunFrames(1);
+  }
+  EXPECT_THAT(probe.entries, testing::ElementsAre(car.GetComponent<BoxCollider>()));
+  EXPECT_THAT(carProbe.entries, testing::ElementsAre(c.GetComponent<BoxCollider>()));
+  EXPECT_NEAR(car.transform.Position().x, -1.3f, 0.25f) << "the entry comes when the boxes first touch";
+}
+
 }  // namespace
