@@ -24,14 +24,16 @@ TEST_F(ContactsTest, ABodyRestingOnCellsReadsAFloorNormalAndKeepsReportingIt) {
   EXPECT_NEAR(c.transform.Position().y, 0.8f, 1e-3f) << "the transform follows the body";
 }
 
-TEST_F(ContactsTest, TheCellUnderneathHearsTheContactWithTheNormalTowardsItself) {
-  SceneObject& cell = Cell({0, 0, 0});
-  Probe& probe = cell.AddComponent<Probe>();
+TEST_F(ContactsTest, OnlyTheCellUnderneathHearsTheContactWithTheNormalTowardsItself) {
+  SceneObject& lane = World().CreateObject("lane");
+  std::vector<Probe*> probes;
+  for (int x = -1; x <= 1; ++x) probes.push_back(&Cell({x, 0, 0}, &lane.transform).AddComponent<Probe>());
   Character({0, 0.85f, 0});
   World().RunSeconds(0.5);
-  EXPECT_EQ(probe.begins, 1);
-  ASSERT_FALSE(probe.normals.empty());
-  for (Vec3 n : probe.normals) EXPECT_NEAR(n.y, -1.0f, 1e-5f);
+  EXPECT_EQ(probes[0]->begins + probes[2]->begins, 0);
+  EXPECT_EQ(probes[1]->begins, 1);
+  ASSERT_FALSE(probes[1]->normals.empty());
+  for (Vec3 n : probes[1]->normals) EXPECT_NEAR(n.y, -1.0f, 1e-5f);
 }
 
 TEST_F(ContactsTest, ASurfaceTilted26DegreesGivesItsOwnNormal) {
