@@ -89,6 +89,8 @@ int RunWindowed(engine::World& world, const LaunchOptions& o, const DeviceProfil
   auto window = engine::Window::Open(settings, error);
   if (!window) return NoDisplay(error);
   engine::EventPump events(window.get());
+  // Players may add mappings for pads SDL does not know (SDL_GAMECONTROLLERCONFIG works too).
+  events.LoadGamepadMappings((world.DataDir() / "gamecontrollerdb.txt").string());
   engine::Log::Info(fmt::format("Video driver {}; GL renderer {}; GL {}", window->VideoDriver(), window->GlRenderer(),
                                 window->GlVersion()));
   world.application.urlOpener = [](const std::string& url) { return engine::OpenUrlWithDesktop(url); };

@@ -33,6 +33,17 @@ EventPump::~EventPump() {
   SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
 }
 
+void EventPump::LoadGamepadMappings(const std::string& path) {
+  if (SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb")) {
+    const int added = SDL_GameControllerAddMappingsFromRW(file, 1);
+    if (added < 0) {
+      Log::Warning("Gamepad mappings in " + path + " could not be read: " + SDL_GetError());
+    } else {
+      Log::Info("Gamepad mappings from " + path + ": " + std::to_string(added));
+    }
+  }
+}
+
 void EventPump::Pump(World& world) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) Handle(e, world);

@@ -25,6 +25,9 @@ class EventPump {
   EventPump(const EventPump&) = delete;
   EventPump& operator=(const EventPump&) = delete;
 
+  // Adds gamepad mappings (SDL's text format, one pad a line) to SDL's own; a
+  // missing file is fine, a broken one is logged.
+  void LoadGamepadMappings(const std::string& path);
   // Handles every queued SDL event; then `CloseRequested()` tells if the loop should end.
   void Pump(World& world);
   bool CloseRequested() const { return closeRequested_; }
