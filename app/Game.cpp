@@ -36,6 +36,12 @@ bool HasDisplay() {
   return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
 }
 
+bool IsInvisibleDriver(const std::string& driver) { return driver == "offscreen" || driver == "dummy"; }
+bool AskedForDriver(const std::string& driver) {
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return asked && driver == asked;
+}
+
 int NoDisplay(const std::string& reason) {
   std::printf(
       "lanehop could not open its window: %s.\n"
@@ -88,6 +94,10 @@ int RunWindowed(engine::World& world, const LaunchOptions& o, const DeviceProfil
   std::string error;
   auto window = engine::Window::Open(settings, error);
   if (!window) return NoDisplay(error);
+  if (const std::string driver = window->VideoDriver(); IsInvisibleDriver(driver) && !AskedForDriver(driver)) {
+    // SDL falls back to a driver that shows nothing when the display cannot be reached.
+    return NoDisplay("the display could not be reached (SDL fell back to its " + driver + " video driver)");
+  }
   engine::EventPump events(window.get());
   // Players may add mappings for pads SDL does not know (SDL_GAMECONTROLLERCONFIG works too).
   events.LoadGamepadMappings((world.DataDir() / "gamecontrollerdb.txt").string());

@@ -65,10 +65,20 @@ TEST_F(CommandLineTest, BadOptionsAreRefusedClearly) {
 }
 
 TEST_F(CommandLineTest, WithoutADisplayItSaysHowToRunHeadlessAndExitsCleanly) {
-  const auto run = Run({});
-  EXPECT_EQ(run.exitCode, 0);
-  EXPECT_THAT(run.output, HasSubstr("no display"));
-  EXPECT_THAT(run.output, HasSubstr("lanehop --headless"));
+  struct Case {
+    std::vector<std::string> env;
+    const char* says;
+  } cases[] = {
+      {{}, "no display was found"},
+      {{"DISPLAY=:4321"}, "the display could not be reached"},  // set, but nothing listens there
+  };
+  for (const auto& c : cases) {
+    const auto run = Run({"--frames", "5"}, c.env);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_THAT(run.output, HasSubstr(c.says));
+    EXPECT_THAT(run.output, HasSubstr("lanehop --headless"));
+    EXPECT_THAT(run.output, Not(HasSubstr("Finished after")));
+  }
 }
 
 TEST_F(CommandLineTest, ASeededHeadlessRunRepeatsExactly) {
