@@ -50,6 +50,7 @@ int NoDisplay(const std::string& reason) {
       "  lanehop --screenshot shot.png --frames 60   render offscreen and write a PNG\n"
       "  lanehop --headless --audio-out mix.wav      write the sound to a WAV file\n",
       reason.c_str());
+  std::fflush(stdout);
   return 0;
 }
 

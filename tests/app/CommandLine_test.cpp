@@ -70,7 +70,9 @@ TEST_F(CommandLineTest, WithoutADisplayItSaysHowToRunHeadlessAndExitsCleanly) {
     const char* says;
   } cases[] = {
       {{}, "no display was found"},
-      {{"DISPLAY=:4321"}, "the display could not be reached"},  // set, but nothing listens there
+      // Set, but nothing listens there. SDL's video start-up keeps a few library
+      // allocations to the end, which only the sanitizer build would report.
+      {{"DISPLAY=:4321", "ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy"}, "the display could not be reached"},
   };
   for (const auto& c : cases) {
     const auto run = Run({"--frames", "5"}, c.env);
