@@ -1,6 +1,7 @@
 // With a display, lanehop opens its window, runs, and closes the normal way.
 // The display is a virtual X server started here (skipped without Xvfb).
 #include <gmock/gmock.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,21 +18,22 @@ class VirtualDisplay {
  public:
   VirtualDisplay() {
     if (access("/usr/bin/Xvfb", X_OK) != 0) return;
-    int fds[2];
-    if (pipe(fds) != 0) return;
+    int n = 90 + static_cast<int>(getpid() % 500);  // away from the displays people use
+    while (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) ++n;
+    const std::string name = ":" + std::to_string(n);
     pid_ = fork();
     if (pid_ == 0) {
-      close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+      execl("/usr/bin/Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
             static_cast<char*>(nullptr));
       _exit(127);
     }
-    close(fds[1]);
-    char buf[16] = {};
-    const ssize_t n = read(fds[0], buf, sizeof buf - 1);  // the server writes its number once it is ready
-    close(fds[0]);
-    if (n > 0) display_ = ":" + std::string(buf, static_cast<std::size_t>(n - (buf[n - 1] == '\n')));
+    // Ready once its socket is there (a few tenths of a second).
+    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+    for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i) usleep(50'000);
+    if (std::filesystem::exists(socket)) display_ = name;
   }
   ~VirtualDisplay() {
     if (pid_ > 0) {
@@ -58,7 +60,7 @@ TEST(WindowTest, TheWindowOpensRunsAndClosesCleanly) {
       testing_support::RunLanehop({"--frames", "20", "--scene", "Playground", "--device", "phone"}, home.Path(),
                                   {"DISPLAY=" + display.Name(), "SDL_AUDIODRIVER=dummy", kNoLibraryLeakCheck});
   EXPECT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_THAT(run.output, HasSubstr("Video driver x11"));
+  EXPECT_THAT(run.output, HasSubstr("Video driver x11")) << display.Name();
   EXPECT_THAT(run.output, HasSubstr("GL renderer"));
   EXPECT_THAT(run.output, HasSubstr("Finished after 20 frames"));
   EXPECT_THAT(run.output, testing::Not(HasSubstr("warning")));
