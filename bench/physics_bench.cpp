@@ -2,7 +2,8 @@
 // cells), 300 static obstacles, 20 moving trigger boxes (traffic), 2 characters
 // resting on the cells, each sweeping a sphere ahead at every step. One frame
 // here is one physics step. Also: a step in which one lane moves 30 units ahead.
-// Each benchmark reports the heap allocations of a steady step (should be 0).
+// Each benchmark reports the heap allocations of a steady step (should be 0),
+// those made through operator new and those Bullet makes with malloc.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -112,6 +113,7 @@ template <class F>
 void Measure(benchmark::State& state, Match& m, F&& eachStep) {
   const std::uint64_t steps0 = Physics::Current().StepCount();
   const auto before = bench::AllocationCount();
+  const auto libraryBefore = PhysicsWorld::LibraryAllocationCount();
   std::int64_t frames = 0;
   for (auto _ : state) {
     eachStep(frames);
@@ -120,6 +122,8 @@ void Measure(benchmark::State& state, Match& m, F&& eachStep) {
   }
   const double n = static_cast<double>(frames ? frames : 1);
   state.counters["allocs_per_step"] = static_cast<double>(bench::AllocationCount() - before) / n;
+  state.counters["bullet_allocs_per_step"] =
+      static_cast<double>(PhysicsWorld::LibraryAllocationCount() - libraryBefore) / n;
   state.counters["steps_per_frame"] = static_cast<double>(Physics::Current().StepCount() - steps0) / n;
 }
 
@@ -149,5 +153,18 @@ void BM_MatchStepRedressingALane(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_MatchStepRedressingALane)->Name("Physics/match_step_redressing_16_trees");
+
+// A water lane dressed again: five of its cells become deep water (triggers) and
+// the five of the previous dressing become solid ground again.
+void BM_MatchStepSwitchingDeepWater(benchmark::State& state) {
+  Match m = MakeMatch();
+  Transform& lane = *m.lanes[12];
+  std::vector<BoxCollider*> cells;
+  for (int i = 0; i < 10; ++i) cells.push_back(lane.Child(4 + 2 * i).Object().GetComponent<BoxCollider>());
+  Measure(state, m, [&](std::int64_t frame) {
+    for (std::size_t i = 0; i < cells.size(); ++i) cells[i]->SetTrigger((i + static_cast<std::size_t>(frame)) % 2 == 0);
+  });
+}
+BENCHMARK(BM_MatchStepSwitchingDeepWater)->Name("Physics/match_step_switching_5_deep_water_cells");
 
 }  // namespace

@@ -18,8 +18,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -33,6 +35,14 @@
 namespace engine {
 
 namespace {
+
+// Bullet takes its memory through these, so that benchmarks can count it.
+std::atomic<std::uint64_t> libraryAllocations{0};
+void* CountedAlloc(std::size_t size) {
+  libraryAllocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size);
+}
+void CountedFree(void* block) { std::free(block); }
 
 std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
   return a < b ? (std::uint64_t{a} << 32) | b : (std::uint64_t{b} << 32) | a;
@@ -94,7 +104,18 @@ void PhysicsWorld::Impl::WakeBodies() {
   for (RigidBody* b : bodies) b->binding_->body->activate(true);
 }
 
-PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>()) {
+std::uint64_t PhysicsWorld::LibraryAllocationCount() { return libraryAllocations.load(std::memory_order_relaxed); }
+
+namespace {
+// Installed before the first world makes anything in Bullet (both sides are malloc and free).
+struct InstallCountedAllocator {
+  InstallCountedAllocator() { btAlignedAllocSetCustom(CountedAlloc, CountedFree); }
+};
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
+  static InstallCountedAllocator installed;
+  impl_ = std::make_unique<Impl>();
   layerMasks_.fill(kAllLayers);
   impl_->dynamics.setGravity(ToBt(gravity_));
   impl_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&impl_->filter);

@@ -47,6 +47,8 @@ class PhysicsWorld final : public Subsystem {
   void SetQueriesHitTriggers(bool hit) { queriesHitTriggers_ = hit; }
 
   std::uint64_t StepCount() const { return stepCount_; }
+  // Heap blocks the physics library has taken so far, in every world (for benchmarks).
+  static std::uint64_t LibraryAllocationCount();
   int ColliderCount() const;  // colliders in the simulation, static and attached
 
  private:
