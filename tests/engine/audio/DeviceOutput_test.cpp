@@ -32,7 +32,13 @@ TEST_F(DeviceOutputTest, PlaysThroughTheAudioThread) {
   EXPECT_STREQ(Audio().OutputName(), "device");
   SceneObject& o = World().CreateObject("Emitter");
   const PlayingId hum = AudioEvent("Hum").Post(o);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // The audio thread writes a 512-frame buffer every millisecond or so; wait for 0.1 s of sound.
+  const std::uintmax_t wanted = 2 * sizeof(float) * kAudioSampleRate / 10;
+  for (int waited = 0; waited < 3000; waited += 10) {
+    std::error_code ec;
+    if (std::filesystem::file_size(raw, ec) >= wanted && !ec) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   World().RunFrames(1);
   EXPECT_TRUE(Audio().IsPlaying(hum));
   Audio().CloseOutput();
