@@ -28,10 +28,11 @@ TEST_F(DeviceOutputTest, PlaysThroughTheAudioThread) {
   setenv("SDL_DISKAUDIODELAY", "1", 1);  // no real-time pacing: the test need not wait
   Audio().RegisterBank("Tones", audio_test::BuildToneBank);
   SoundBank("Tones").Load();
-  ASSERT_TRUE(Audio().UseDevice());
-  EXPECT_STREQ(Audio().OutputName(), "device");
+  // Posted first, so that the device's very first buffer holds it.
   SceneObject& o = World().CreateObject("Emitter");
   const PlayingId hum = AudioEvent("Hum").Post(o);
+  ASSERT_TRUE(Audio().UseDevice());
+  EXPECT_STREQ(Audio().OutputName(), "device");
   // The audio thread writes a 512-frame buffer every millisecond or so; wait for 0.1 s of sound.
   const std::uintmax_t wanted = 2 * sizeof(float) * kAudioSampleRate / 10;
   for (int waited = 0; waited < 3000; waited += 10) {
