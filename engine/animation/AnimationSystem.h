@@ -13,7 +13,7 @@ class World;
 class AnimationSystem final : public Subsystem {
  public:
   explicit AnimationSystem(World& world) : world_(world) {}
-  int Order() const override { return 100; }  // after the other late steps' inputs, before camera brains and UI
+  int Order() const override { return 50; }  // poses before camera brains (render) and UI layout
   void LateFrame() override;
 
   void Add(Animator& animator);
