@@ -1,7 +1,19 @@
 // Queries over the recorded audio calls.
 #include "engine/audio/AudioRecorder.h"
 
+#include "engine/core/Log.h"
+
 namespace engine {
+
+void AudioRecorder::Add(const AudioRecord& record) {
+  if (!enabled) return;
+  if (records_.size() < kCapacity) {
+    records_.push_back(record);
+  } else if (!full_) {
+    full_ = true;
+    Log::Info("The audio recorder is full; later audio calls are not recorded until it is cleared");
+  }
+}
 
 int AudioRecorder::Count(AudioCall call, std::string_view name, Handle object) const {
   int n = 0;

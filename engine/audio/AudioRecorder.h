@@ -28,15 +28,17 @@ struct AudioRecord {
 
 class AudioRecorder {
  public:
-  static constexpr std::size_t kCapacity = 1024;
+  static constexpr std::size_t kCapacity = 2048;
 
   AudioRecorder() { records_.reserve(kCapacity); }
 
-  void Add(const AudioRecord& record) {
-    if (enabled && records_.size() < kCapacity) records_.push_back(record);
-  }
+  // Keeps the record; once full, says so in the log (once) and keeps no more until cleared.
+  void Add(const AudioRecord& record);
   std::span<const AudioRecord> Records() const { return records_; }
-  void Clear() { records_.clear(); }
+  void Clear() {
+    records_.clear();
+    full_ = false;
+  }
 
   // How many calls of this kind named `name` (any name if empty); `object` null means any object.
   int Count(AudioCall call, std::string_view name = {}, Handle object = {}) const;
@@ -47,6 +49,7 @@ class AudioRecorder {
 
  private:
   std::vector<AudioRecord> records_;
+  bool full_ = false;
 };
 
 }  // namespace engine
