@@ -144,6 +144,7 @@ void AddEffectSounds(engine::SoundBankDefinition& bank) {
   bank.sounds.push_back({"land", Land()});
   bank.sounds.push_back({"splash", Splash()});
   bank.sounds.push_back({"car_engine", CarEngine()});
+  bank.sounds.push_back({"car_pass", Sweep(Wave::Noise, 0.7f, 200, 200, 900, 61)});
   bank.sounds.push_back({"car_horn", CarHorn()});
   bank.sounds.push_back({"car_hit", CarHit()});
   bank.sounds.push_back({"train_bell", TrainBell()});

@@ -31,6 +31,7 @@ void BuildMainBank(engine::SoundBankDefinition& bank) {
        .loop = true,
        .maxDistance = 12.0f,
        .pitchVariation = 2.0f},
+      {.name = n.carPass.name, .sound = "car_pass", .gain = 0.3f, .maxDistance = 14.0f, .pitchVariation = 2.0f},
       {.name = n.carHorn.name, .sound = "car_horn", .gain = 0.45f, .maxDistance = 20.0f, .pitchVariation = 1.0f},
       {.name = n.carHit.name, .sound = "car_hit", .gain = 0.9f, .maxDistance = 30.0f},
       {.name = n.trainBell.name, .sound = "train_bell", .gain = 0.5f, .maxDistance = 25.0f},

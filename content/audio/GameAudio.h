@@ -19,8 +19,10 @@ struct GameAudio {
   engine::AudioEvent hop{"Play_Hop"};
   engine::AudioEvent land{"Play_Land"};
   engine::AudioEvent splash{"Play_Splash"};
-  // Vehicles: the engine's loop (stopped with a fade), the horn on coming into view, the hit.
+  // Vehicles: the engine's loop (stopped with a fade), a soft rush on coming into view
+  // (heard on every trip, so it stays quiet), a horn, the hit.
   engine::AudioEvent carEngine{"Play_CarEngine"};
+  engine::AudioEvent carPass{"Play_CarPass"};
   engine::AudioEvent carHorn{"Play_CarHorn"};
   engine::AudioEvent carHit{"Play_CarHit"};
   engine::AudioEvent trainBell{"Play_TrainBell"};
