@@ -67,6 +67,7 @@ Frustum Frustum::FromViewProjection(const Mat4& m) {
   f.planes[3] = row(3) - row(1);  // top
   f.planes[4] = row(3) + row(2);  // near
   f.planes[5] = row(3) - row(2);  // far
+  for (Vec4& p : f.planes) p /= glm::length(Vec3(p));
   return f;
 }
 

@@ -16,11 +16,17 @@ namespace engine {
 
 enum class CameraClearFlags { SolidColor, DepthOnly, Nothing };
 
-// Six planes (a, b, c, d) with a·p + d >= 0 inside.
+// Six planes (a, b, c, d), normalized, with a·p + d >= 0 inside.
 struct Frustum {
   Vec4 planes[6];
   static Frustum FromViewProjection(const Mat4& viewProjection);
   bool Intersects(const Bounds& box) const;
+  bool IntersectsSphere(Vec3 center, float radius) const {
+    for (const Vec4& p : planes) {
+      if (p.x * center.x + p.y * center.y + p.z * center.z + p.w < -radius) return false;
+    }
+    return true;
+  }
 };
 
 class Camera : public Component {

@@ -79,6 +79,27 @@ void RenderSystem::LateFrame() {
   for (ParticleSystem* p : particles_) p->Simulate(t.deltaTime);
 }
 
+// A sphere around what a renderer draws. Mesh renderers, the many, take a
+// short way: the mesh's box turned into a sphere and placed, no world box.
+bool RenderSystem::BoundingSphere(const Renderer& r, Vec3& center, float& radius) {
+  if (r.Kind() == RendererKind::Mesh) {
+    const Mesh* mesh = static_cast<const MeshRenderer&>(r).GetMesh();
+    if (!mesh || mesh->indices.empty()) return false;
+    const Bounds& b = mesh->GetBounds();
+    const Mat4& m = r.GetTransform().LocalToWorld();
+    center = Vec3(m * Vec4(b.Center(), 1.0f));
+    const float scale2 = std::max(
+        {glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])), glm::dot(Vec3(m[2]), Vec3(m[2]))});
+    radius = glm::length(b.Size()) * 0.5f * std::sqrt(scale2);
+    return true;
+  }
+  Bounds box;
+  if (!r.WorldBounds(box)) return false;
+  center = box.Center();
+  radius = glm::length(box.Size()) * 0.5f;
+  return true;
+}
+
 void RenderSystem::Visibility() {
   camerasSorted_ = false;  // depths may have changed since the last frame
   const int w = world_.screen.width, h = world_.screen.height;
@@ -92,11 +113,12 @@ void RenderSystem::Visibility() {
   becameVisible_.clear();
   for (Renderer* r : renderers_) {
     bool seen = false;
-    Bounds box;
-    if (r->WorldBounds(box)) {
+    Vec3 center;
+    float radius;
+    if (BoundingSphere(*r, center, radius)) {
       const std::uint32_t bit = 1u << (r->Object().layer & 31);
       for (std::size_t i = 0; i < frustums_.size() && !seen; ++i) {
-        seen = (masks_[i] & bit) && frustums_[i].Intersects(box);
+        seen = (masks_[i] & bit) && frustums_[i].IntersectsSphere(center, radius);
       }
     }
     if (seen && !r->visible_) becameVisible_.push_back(r->Object().GetHandle());

@@ -69,6 +69,7 @@ class RenderSystem : public Subsystem {
   std::uint64_t NextActivation() { return ++activations_; }
 
  private:
+  static bool BoundingSphere(const Renderer& r, Vec3& center, float& radius);
   template <class T>
   static void AddTo(std::vector<T*>& list, T& item);
   template <class T>
