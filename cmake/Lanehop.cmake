@@ -2,7 +2,8 @@
 
 add_library(lanehop_options INTERFACE)
 target_compile_options(lanehop_options INTERFACE
-  -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-missing-field-initializers)
+  -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Wno-missing-field-initializers
+  $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
 if(LANEHOP_WERROR)
   target_compile_options(lanehop_options INTERFACE -Werror)
 endif()

@@ -44,8 +44,8 @@ void PreferenceStore::Open(const std::filesystem::path& file) {
 void PreferenceStore::Save() {
   if (!dirty_ || file_.empty()) return;
   nlohmann::json json = nlohmann::json::object();
-  for (const auto& [key, v] : values_) {
-    std::visit([&](const auto& x) { json[key] = x; }, v);
+  for (const auto& entry : values_) {
+    std::visit([&](const auto& x) { json[entry.first] = x; }, entry.second);
   }
   try {
     WriteFileAtomic(file_, json.dump(2) + "\n");

@@ -217,7 +217,8 @@ void PhysicsWorld::FollowMovedTransforms() {
   for (Transform* t : world_.TakeMovedTransforms()) {
     for (const auto& comp : t->Object().Components()) {
       // The physics classes are final: their exact types are cheaper to test than a cast.
-      const std::type_info& type = typeid(*comp);
+      const Component& component = *comp;
+      const std::type_info& type = typeid(component);
       if (type == typeid(RigidBody)) {
         auto* body = static_cast<RigidBody*>(comp.get());
         if (body->binding_) PlaceBodyAtTransform(*body);
