@@ -15,6 +15,8 @@
 #include "engine/platform/EventPump.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowLoop.h"
+#include "engine/render/gl/GlContext.h"
+#include "engine/render/gl/GlRenderer.h"
 
 namespace app {
 
@@ -106,7 +108,9 @@ int RunWindowed(engine::World& world, const LaunchOptions& o, const DeviceProfil
                                 window->GlVersion()));
   world.application.urlOpener = [](const std::string& url) { return engine::OpenUrlWithDesktop(url); };
 
+  engine::gl::GlRenderer renderer;
   engine::WindowLoop loop(world, *window, events);
+  loop.draw = [&] { renderer.Render(world, world.screen.width, world.screen.height); };
   loop.onScreenChanged = [&world, profile] {
     if (profile.isMobile) ApplyDeviceProfile(profile, world.screen, world.screen.width, world.screen.height);
   };
@@ -118,6 +122,29 @@ int RunWindowed(engine::World& world, const LaunchOptions& o, const DeviceProfil
   loop.Run(limits);
   Finish(world, o);
   return 0;
+}
+
+// Runs the frames on the virtual clock, then draws the last one offscreen and writes it.
+int RunScreenshot(engine::World& world, const LaunchOptions& o) {
+  std::string error;
+  auto context = engine::gl::OffscreenContext::Create(world.screen.width, world.screen.height, error);
+  if (!context) {
+    std::fprintf(stderr, "lanehop: no offscreen OpenGL context for the screenshot: %s\n", error.c_str());
+    world.Shutdown();
+    return 1;
+  }
+  engine::Log::Info("GL " + engine::gl::DescribeCurrentContext());
+  engine::gl::GlRenderer renderer;
+  world.RunFrames(o.frames >= 0 ? o.frames : kScreenshotDefaultFrames);
+  renderer.Render(world, world.screen.width, world.screen.height);
+  const bool written = context->SavePng(o.screenshot);
+  if (written) {
+    engine::Log::Info(
+        fmt::format("Screenshot of {}x{} written to {}", world.screen.width, world.screen.height, o.screenshot));
+  }
+  Finish(world, o);
+  world.Shutdown();
+  return written ? 0 : 1;
 }
 
 }  // namespace
@@ -156,7 +183,9 @@ int RunGame(const LaunchOptions& o) {
   engine::Log::Info(std::string("Audio output: ") + audio.OutputName());
   world.OpenScene(scene);
   StartScriptedPresses(world, o.presses);
-  const int code = windowed ? RunWindowed(world, o, *profile) : RunHeadless(world, o);
+  const int code = windowed        ? RunWindowed(world, o, *profile)
+                   : o.Offscreen() ? RunScreenshot(world, o)
+                                   : RunHeadless(world, o);
   audio.CloseOutput();  // completes a WAV file
   return code;
 }

@@ -136,10 +136,10 @@ void BuildCamera(engine::World& world, engine::SceneObject& player) {
   camera.AddComponent<engine::AudioListener>();
   auto& follow = world.CreateObject("Follow Camera");
   // Down on the character from behind and a little to the side.
-  follow.transform.SetRotation(engine::LookRotation(glm::normalize(Vec3(-0.25f, -0.8f, 0.55f))));
+  follow.transform.SetRotation(engine::LookRotation(glm::normalize(Vec3(-0.9f, -6.5f, 4.8f))));
   auto& virtualCamera = follow.AddComponent<engine::VirtualCamera>();
   virtualCamera.follow = player;
-  virtualCamera.followOffset = {1.8f, 6.0f, -4.0f};
+  virtualCamera.followOffset = {0.9f, 6.5f, -4.8f};  // looking straight at the character
   auto& sun = world.CreateObject("Sun");
   sun.transform.SetRotation(engine::LookRotation(engine::DirectionalLight::DefaultDirection()));
   sun.AddComponent<engine::DirectionalLight>();

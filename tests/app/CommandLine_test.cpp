@@ -70,9 +70,9 @@ TEST_F(CommandLineTest, WithoutADisplayItSaysHowToRunHeadlessAndExitsCleanly) {
     const char* says;
   } cases[] = {
       {{}, "no display was found"},
-      // Set, but nothing listens there. SDL's video start-up keeps a few library
-      // allocations to the end, which only the sanitizer build would report.
-      {{"DISPLAY=:4321", "ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy"}, "the display could not be reached"},
+      // Set, but nothing listens there.
+      {{"DISPLAY=:4321", testing_support::kNoLibraryLeakCheck, "SDL_AUDIODRIVER=dummy"},
+       "the display could not be reached"},
   };
   for (const auto& c : cases) {
     const auto run = Run({"--frames", "5"}, c.env);

@@ -17,6 +17,10 @@ struct ProgramRun {
 // environment from which DISPLAY and WAYLAND_DISPLAY were removed.
 ProgramRun RunLanehop(const std::vector<std::string>& args, const std::filesystem::path& home,
                       const std::vector<std::string>& env = {});
+// For runs that start SDL video or OpenGL: the GL driver, X11 and D-Bus keep
+// allocations of their own to the end, which only the sanitizer build reports.
+inline constexpr const char* kNoLibraryLeakCheck = "ASAN_OPTIONS=detect_leaks=0";
+
 // Runs any program the same way (an absolute path).
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
                       const std::filesystem::path& home, const std::vector<std::string>& env = {});

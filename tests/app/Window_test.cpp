@@ -1,7 +1,7 @@
 // With a display, lanehop opens its window, runs, and closes the normal way.
 // The display is a virtual X server started here (skipped without Xvfb).
-#include <gmock/gmock.h>
 #include <fcntl.h>
+#include <gmock/gmock.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,22 +48,25 @@ class VirtualDisplay {
   std::string display_;
 };
 
-// X11, GL and D-Bus keep small allocations until the process ends; only the
-// sanitizer build notices, and they are not ours.
-constexpr const char* kNoLibraryLeakCheck = "ASAN_OPTIONS=detect_leaks=0";
-
 TEST(WindowTest, TheWindowOpensRunsAndClosesCleanly) {
   VirtualDisplay display;
   if (display.Name().empty()) GTEST_SKIP() << "no virtual X server (Xvfb) here";
   testing_support::TempDir home;
-  const auto run =
-      testing_support::RunLanehop({"--frames", "20", "--scene", "Playground", "--device", "phone"}, home.Path(),
-                                  {"DISPLAY=" + display.Name(), "SDL_AUDIODRIVER=dummy", kNoLibraryLeakCheck});
+  const auto run = testing_support::RunLanehop(
+      {"--frames", "20", "--scene", "Playground", "--device", "phone"}, home.Path(),
+      {"DISPLAY=" + display.Name(), "SDL_AUDIODRIVER=dummy", testing_support::kNoLibraryLeakCheck});
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_THAT(run.output, HasSubstr("Video driver x11")) << display.Name();
   EXPECT_THAT(run.output, HasSubstr("GL renderer"));
   EXPECT_THAT(run.output, HasSubstr("Finished after 20 frames"));
   EXPECT_THAT(run.output, testing::Not(HasSubstr("warning")));
+
+  // A screenshot with a display at hand is drawn offscreen all the same.
+  const auto png = home.Path() / "shot.png";
+  const auto shot = testing_support::RunLanehop({"--screenshot", png.string(), "--frames", "2"}, home.Path(),
+                                                {"DISPLAY=" + display.Name(), testing_support::kNoLibraryLeakCheck});
+  EXPECT_EQ(shot.exitCode, 0) << shot.output;
+  EXPECT_GT(std::filesystem::file_size(png), 1000u);
 }
 
 }  // namespace
