@@ -24,7 +24,8 @@ namespace {
 using engine::Color;
 using engine::Vec3;
 
-constexpr int kLanes = 7;
+constexpr int kFirstLane = -3;  // grass behind the start, so the ground fills the view
+constexpr int kLastLane = 6;
 constexpr int kFirstColumn = -9;  // the playfield's columns; the character starts on column 0
 constexpr int kLastColumn = 10;
 constexpr int kGroundLayer = 8;
@@ -74,8 +75,8 @@ void AddLook(engine::SceneObject& o, const std::shared_ptr<engine::Mesh>& mesh, 
 // Lane kinds are drawn from the seed: each run is its own, a seeded run repeats.
 void BuildLanes(engine::World& world, const Looks& looks) {
   auto& lanes = world.CreateObject("Lanes");
-  for (int z = 0; z < kLanes; ++z) {
-    const bool road = z > 0 && engine::Random::Range(0, 3) == 0;  // the starting lane is grass
+  for (int z = kFirstLane; z <= kLastLane; ++z) {
+    const bool road = z > 0 && engine::Random::Range(0, 3) == 0;  // the start and the lanes behind are grass
     auto& lane = world.CreateObject((road ? "Road " : "Grass ") + std::to_string(z), &lanes.transform);
     lane.transform.SetLocalPosition({0.0f, 0.0f, static_cast<float>(z)});
     for (int x = kFirstColumn; x <= kLastColumn; ++x) {
@@ -136,10 +137,10 @@ void BuildCamera(engine::World& world, engine::SceneObject& player) {
   camera.AddComponent<engine::AudioListener>();
   auto& follow = world.CreateObject("Follow Camera");
   // Down on the character from behind and a little to the side.
-  follow.transform.SetRotation(engine::LookRotation(glm::normalize(Vec3(-0.9f, -6.5f, 4.8f))));
+  follow.transform.SetRotation(engine::LookRotation(glm::normalize(Vec3(-0.9f, -6.8f, 6.8f))));
   auto& virtualCamera = follow.AddComponent<engine::VirtualCamera>();
   virtualCamera.follow = player;
-  virtualCamera.followOffset = {0.9f, 6.5f, -4.8f};  // looking straight at the character
+  virtualCamera.followOffset = {0.9f, 6.5f, -4.8f};  // looking two lanes ahead of the character
   auto& sun = world.CreateObject("Sun");
   sun.transform.SetRotation(engine::LookRotation(engine::DirectionalLight::DefaultDirection()));
   sun.AddComponent<engine::DirectionalLight>();
