@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "bench/AllocationCounter.h"
@@ -37,6 +38,19 @@ class Spinner : public Component {
   Transform* transform_ = nullptr;
 };
 
+// Runs the benchmark's frames and reports the heap allocations each one made.
+void MeasureFrames(benchmark::State& state, World& world, const std::function<void()>& beforeFrame = {}) {
+  const auto before = bench::AllocationCount();
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    if (beforeFrame) beforeFrame();
+    world.Frame(1.0 / 60.0);
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames ? frames : 1);
+}
+
 std::unique_ptr<World> MakeWorld() {
   WorldOptions o;
   o.dataDir = std::filesystem::temp_directory_path() / "lanehop-bench";
@@ -49,14 +63,7 @@ void BM_Frame2000Objects(benchmark::State& state) {
   auto world = MakeWorld();
   for (int i = 0; i < 2000; ++i) world->CreateObject("o").AddComponent<C>();
   world->RunFrames(3);  // first frames: starts, list trimming
-  const auto before = bench::AllocationCount();
-  std::int64_t frames = 0;
-  for (auto _ : state) {
-    world->Frame(1.0 / 60.0);
-    ++frames;
-  }
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames ? frames : 1);
+  MeasureFrames(state, *world);
 }
 BENCHMARK_TEMPLATE(BM_Frame2000Objects, Busy)->Name("Frame/2000_objects_with_empty_moments");
 BENCHMARK_TEMPLATE(BM_Frame2000Objects, Idle)->Name("Frame/2000_objects_overriding_nothing");
@@ -69,14 +76,7 @@ void BM_Frame200Routines(benchmark::State& state) {
     s.StartRoutine(s.Spin());
   }
   world->RunFrames(3);
-  const auto before = bench::AllocationCount();
-  std::int64_t frames = 0;
-  for (auto _ : state) {
-    world->Frame(1.0 / 60.0);
-    ++frames;
-  }
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames ? frames : 1);
+  MeasureFrames(state, *world);
 }
 BENCHMARK(BM_Frame200Routines)->Name("Frame/200_running_routines");
 
@@ -87,15 +87,9 @@ void BM_ShortRoutines(benchmark::State& state) {
   auto once = []() -> Routine { co_await NextFrame(); };
   for (int i = 0; i < 50; ++i) s.StartRoutine(once());
   world->RunFrames(2);
-  const auto before = bench::AllocationCount();
-  std::int64_t frames = 0;
-  for (auto _ : state) {
+  MeasureFrames(state, *world, [&] {
     for (int i = 0; i < 50; ++i) s.StartRoutine(once());
-    world->Frame(1.0 / 60.0);
-    ++frames;
-  }
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames ? frames : 1);
+  });
 }
 BENCHMARK(BM_ShortRoutines)->Name("Frame/50_routines_started_and_ended");
 

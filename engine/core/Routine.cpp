@@ -212,20 +212,24 @@ void RoutineScheduler::Resume(std::uint32_t index) {
   if (s.handle.done() || s.stopRequested) Finish(index);
 }
 
-void RoutineScheduler::Finish(std::uint32_t index) {
+detail::RoutineHandle RoutineScheduler::ReleaseSlot(std::uint32_t index) {
   Slot& s = slots_[index];
-  const RoutineId id{index, s.generation};
-  detail::RoutineHandle h = s.handle;
+  const detail::RoutineHandle h = s.handle;
   if (s.owner) --s.owner->routineCount_;
   s.handle = {};
   s.owner = nullptr;
   s.used = false;
-  ++s.generation;
+  ++s.generation;  // every id of this routine is stale from now on
   s.nextFree = freeHead_;
   freeHead_ = index;
   --live_;
+  return h;
+}
+
+void RoutineScheduler::Finish(std::uint32_t index) {
+  const RoutineId id{index, slots_[index].generation};
   needsCompact_ = true;
-  h.destroy();  // runs the locals' destructors
+  ReleaseSlot(index).destroy();  // runs the locals' destructors
 
   // Wake the routines that waited on this one, in the order they started.
   const std::size_t mark = waking_.size();
@@ -296,18 +300,7 @@ void RoutineScheduler::Compact() {
 void RoutineScheduler::Clear() {
   ++passDepth_;
   for (std::uint32_t index : order_) {
-    Slot& s = slots_[index];
-    if (!s.used) continue;
-    if (s.owner) --s.owner->routineCount_;
-    detail::RoutineHandle h = s.handle;
-    s.handle = {};
-    s.owner = nullptr;
-    s.used = false;
-    ++s.generation;
-    s.nextFree = freeHead_;
-    freeHead_ = index;
-    --live_;
-    h.destroy();
+    if (slots_[index].used) ReleaseSlot(index).destroy();
   }
   order_.clear();
   --passDepth_;

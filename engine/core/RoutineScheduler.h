@@ -45,6 +45,8 @@ class RoutineScheduler {
   };
   void Resume(std::uint32_t index);
   void Finish(std::uint32_t index);
+  // Frees the slot and returns the frame, for the caller to destroy.
+  detail::RoutineHandle ReleaseSlot(std::uint32_t index);
   void Compact();
 
   std::vector<Slot> slots_;
