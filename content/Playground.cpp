@@ -1,5 +1,6 @@
 #include "content/Playground.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -60,10 +61,11 @@ Looks MakeLooks() {
                .Box({0, 0.75f, 0}, {0.8f, 0.5f, 0.8f}, kLeaves)
                .Box({0, 1.15f, 0}, {0.55f, 0.3f, 0.55f}, kLeaves)
                .Build("Tree");
-  l.player = engine::MeshBuilder()
-                 .Box({0, 0, 0}, {0.6f, 0.6f, 0.6f}, kPlayerBlue)
-                 .Box({0, 0.1f, 0.31f}, {0.3f, 0.12f, 0.04f}, Color::White())
-                 .Build("PlayerBody");
+  l.player =
+      engine::MeshBuilder()
+          .Box({0, 0.3f, 0}, {0.6f, 0.6f, 0.6f}, kPlayerBlue)  // standing on its origin: squashes keep its feet down
+          .Box({0, 0.4f, 0.31f}, {0.3f, 0.12f, 0.04f}, Color::White())
+          .Build("PlayerBody");
   return l;
 }
 
@@ -97,6 +99,31 @@ void BuildTree(engine::World& world, const Looks& looks) {
   tree.AddComponent<engine::BoxCollider>(engine::BoxColliderDef{.center = {0, 0.5f, 0}, .size = {0.8f, 1.0f, 0.8f}});
 }
 
+// Stretches the skin in the air (by the hop's height, "JumpTime") and squashes
+// it for a moment on landing ("OnGround" again).
+engine::Animator::PoseFunction SquashAndStretch(engine::SceneObject& skin) {
+  constexpr float kPeak = 0.5f;     // the hop curve's highest point
+  constexpr float kSquash = 0.08f;  // seconds of squash after a landing
+  const int jumpTime = engine::Animator::StringToHash("JumpTime");
+  const int onGround = engine::Animator::StringToHash("OnGround");
+  return [target = engine::Ref<engine::SceneObject>(skin), jumpTime, onGround, airborne = false, squashLeft = 0.0f](
+             engine::Animator& animator, float dt) mutable {
+    engine::SceneObject* s = target.Get();
+    if (!s) return;
+    const float stretch = engine::Clamp01(animator.GetFloat(jumpTime) / kPeak);
+    if (stretch > 0.0f) airborne = true;
+    if (airborne && stretch == 0.0f && animator.GetBool(onGround)) {
+      airborne = false;
+      squashLeft = kSquash;
+    }
+    squashLeft = std::max(0.0f, squashLeft - dt);
+    const float squash = squashLeft / kSquash;
+    const float up = 1.0f + 0.3f * stretch - 0.25f * squash;
+    const float side = 1.0f - 0.12f * stretch + 0.15f * squash;
+    s->transform.SetLocalScale({side, up, side});
+  };
+}
+
 // Player 1's move: W A S D on the keyboard, the left stick or the d-pad on a gamepad.
 engine::InputAction& MoveAction() {
   auto& input = engine::Input::System();
@@ -112,11 +139,13 @@ engine::SceneObject& BuildPlayer(engine::World& world, const Looks& looks) {
   auto& player = world.CreateObject("Player");
   player.tag = "Player";
   player.layer = kPlayerLayer;
-  player.transform.SetPosition({0.0f, 0.8f, 0.0f});  // a 0.6 box resting on the cells' tops at 0.5
-  AddLook(player, looks.player, looks);
+  player.transform.SetPosition({0.0f, 0.8f, 0.0f});            // a 0.6 box resting on the cells' tops at 0.5
+  auto& skin = world.CreateObject("Skin", &player.transform);  // the look, squashed apart from the collider
+  skin.transform.SetLocalPosition({0.0f, -0.3f, 0.0f});        // at the body's feet
+  AddLook(skin, looks.player, looks);
   player.AddComponent<engine::RigidBody>();
   player.AddComponent<engine::BoxCollider>(engine::BoxColliderDef{.size = Vec3(0.6f)});
-  player.AddComponent<engine::Animator>();
+  player.AddComponent<engine::Animator>().pose = SquashAndStretch(skin);
   player.AddComponent<Velloran::GroundDetector>();
   player.AddComponent<Velloran::HeighChecker>();
   auto& movement = player.AddComponent<Velloran::PlayerMovement>();
