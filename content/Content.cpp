@@ -8,8 +8,9 @@
 namespace content {
 
 void RegisterAll(engine::World& world) {
-  // Until the game's scenes exist, an empty one stands in for the menu.
-  world.RegisterScene("Empty", [](engine::World&) {});
+  // Build indices follow the order of registration: the game's own scenes
+  // ("MainMenu" 0, "Gameplay-Single" 1, "Gameplay-Multi" 2) go first, the
+  // playground after them.
   RegisterPlayground(world);
   RegisterAudio(world);
   RegisterUiResources(world);
