@@ -68,6 +68,11 @@ bool Window::UpdateScreen(ScreenState& screen) {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
   if (w <= 0 || h <= 0) return false;
+  // The display's facts are read again only when the drawable changes (a move
+  // to another screen resizes it); a simulated device may have set its own.
+  if (w == measuredWidth_ && h == measuredHeight_) return true;
+  measuredWidth_ = w;
+  measuredHeight_ = h;
   if (w != screen.width || h != screen.height) screen.SetSize(w, h);
   const int display = SDL_GetWindowDisplayIndex(window_);
   SDL_DisplayMode mode{};

@@ -51,6 +51,7 @@ class Window {
   void* context_ = nullptr;
   bool fullscreen_ = false;
   int appliedVSync_ = -1;
+  int measuredWidth_ = 0, measuredHeight_ = 0;
   bool vSyncActive_ = false;
   std::string glRenderer_, glVersion_;
 };
