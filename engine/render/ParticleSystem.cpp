@@ -13,7 +13,9 @@ void ParticleSystem::OnCreate() { random_.InitState(randomSeed); }
 
 void ParticleSystem::OnActivate() {
   RenderSystem::Of(GetWorld()).Add(*this);
-  if (playOnAwake && !playing_) Play();
+  // Played at the next simulation step, so that settings written right after
+  // the component was added (a burst, a lifetime) already hold.
+  if (playOnAwake && !playing_) autoPlay_ = true;
 }
 
 void ParticleSystem::OnDeactivate() {
@@ -39,6 +41,7 @@ void ParticleSystem::Play() {
 
 void ParticleSystem::Stop(bool clear) {
   playing_ = false;
+  autoPlay_ = false;
   if (clear) Clear();
 }
 
@@ -80,6 +83,10 @@ void ParticleSystem::Spawn(Vec3 origin, Quat rotation) {
 }
 
 void ParticleSystem::Simulate(float dt) {
+  if (autoPlay_) {
+    autoPlay_ = false;
+    Play();
+  }
   if (!playing_ && count_ == 0) return;
   EnsurePool();
   // Age and move; a dead particle's place is taken by the last one.

@@ -64,7 +64,7 @@ class ParticleSystem : public Component {
   void Stop(bool clear = false);  // stops emitting; alive particles finish unless cleared
   void Clear();
   void Emit(int count);
-  bool IsPlaying() const { return playing_; }
+  bool IsPlaying() const { return playing_ || autoPlay_; }
   bool IsAlive() const { return playing_ || count_ > 0; }
   int ParticleCount() const { return count_; }
   std::span<const Particle> Particles() const { return {particles_.data(), static_cast<std::size_t>(count_)}; }
@@ -87,6 +87,7 @@ class ParticleSystem : public Component {
   std::vector<Particle> particles_;
   int count_ = 0;
   bool playing_ = false;
+  bool autoPlay_ = false;  // playOnAwake: play at the next step
   float time_ = 0.0f;
   float emitDebt_ = 0.0f;
   Vec3 lastPosition_{0.0f};

@@ -10,11 +10,13 @@
 // is kept from frame to frame: steady drawing allocates nothing.
 #include "engine/render/gl/GlRenderer.h"
 
+#include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <string>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -558,6 +560,16 @@ struct GlRenderer::Impl {
     if (frame % 60 == 0) resources->Collect(frame);
   }
 };
+
+ShadowQuality RecommendedShadowQuality() {
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string name = renderer ? renderer : "";
+  const bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                        name.find("Software") != std::string::npos;
+  if (!software) return ShadowQuality::Medium;
+  const int cores = SDL_GetCPUCount();
+  return cores <= 2 ? ShadowQuality::Low : cores <= 4 ? ShadowQuality::Medium : ShadowQuality::High;
+}
 
 GlRenderer::GlRenderer(RendererSettings settings) : impl_(std::make_unique<Impl>()) { impl_->settings = settings; }
 GlRenderer::~GlRenderer() = default;

@@ -19,6 +19,11 @@ namespace engine::gl {
 // tap), Medium (1024², 2x2 filtered taps) or High (2048², 3x3 filtered taps).
 enum class ShadowQuality { Off, Low, Medium, High };
 
+// The shadow quality this machine's processor count affords when the GL
+// renderer is a software one (2 cores: Low, up to 4: Medium, more: High);
+// Medium on real GPUs. Needs a current context.
+ShadowQuality RecommendedShadowQuality();
+
 struct RendererSettings {
   ShadowQuality shadows = ShadowQuality::Medium;
   float shadowDistance = 24.0f;  // half-width of the shadowed square around the camera's focus

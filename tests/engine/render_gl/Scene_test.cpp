@@ -136,3 +136,52 @@ TEST_F(GlTest, RedPaintTakesTheRedChannelColourAndScreenshotsArePngs) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GlTest, SpritesAndParticlesDrawInTheirColours) {
+  MakeCamera({0, 0, 1, 1}, kSky);
+  SceneObject& s = World().CreateObject("Sprite");
+  s.transform.SetPosition({-1.5f, 0, 0});
+  auto& sprite = s.AddComponent<SpriteRenderer>(std::make_shared<Sprite>(Texture::Solid(Color::White()), 1.0f));
+  sprite.color = {1, 0, 1, 1};
+
+  // One still particle drawn as a billboard, and one drawn with a mesh.
+  auto makeParticles = [&](Vec3 at, Color color) -> ParticleSystemRenderer& {
+    SceneObject& p = World().CreateObject("Particles");
+    p.transform.SetPosition(at);
+    auto& system = p.AddComponent<ParticleSystem>();
+    system.emission.rateOverTime = 0;
+    system.emission.burstCount = 1;
+    system.startSpeed = 0;
+    system.startSize = 1;
+    system.startLifetime = 100;
+    system.startColor = system.endColor = color;
+    return p.AddComponent<ParticleSystemRenderer>();
+  };
+  makeParticles({1.5f, 0, 0}, {0, 1, 1, 1});
+  auto& meshParticles = makeParticles({0, 1.2f, 0}, {1, 1, 0, 1});
+  meshParticles.renderMode = ParticleRenderMode::Mesh;
+  meshParticles.mesh = MeshBuilder().Box({0, 0, 0}, Vec3(0.5f), Color::White()).Build("Piece");
+  auto unlit = Material::Make("Unlit");
+  unlit->unlit = true;
+  meshParticles.SetMaterial(unlit);
+  Draw();
+
+  const Vec3 spriteAt = World().FindObjectOfType<Camera>()->WorldToViewportPoint({-1.5f, 0, 0}, kWidth, kHeight);
+  const Rgba magenta = At(static_cast<int>(spriteAt.x * kWidth), static_cast<int>(spriteAt.y * kHeight));
+  EXPECT_GT(magenta.r, 240);
+  EXPECT_LT(magenta.g, 10);
+  EXPECT_GT(magenta.b, 240);
+  const Vec3 dotAt = World().FindObjectOfType<Camera>()->WorldToViewportPoint({1.5f, 0, 0}, kWidth, kHeight);
+  const Rgba cyan = At(static_cast<int>(dotAt.x * kWidth), static_cast<int>(dotAt.y * kHeight));
+  EXPECT_LT(cyan.r, 10);
+  EXPECT_GT(cyan.g, 200);
+  const Vec3 pieceAt = World().FindObjectOfType<Camera>()->WorldToViewportPoint({0, 1.2f, 0}, kWidth, kHeight);
+  const Rgba yellow = At(static_cast<int>(pieceAt.x * kWidth), static_cast<int>(pieceAt.y * kHeight));
+  EXPECT_GT(yellow.r, 240);
+  EXPECT_GT(yellow.g, 240);
+  EXPECT_LT(yellow.b, 10);
+}
+
+}  // namespace
