@@ -566,9 +566,8 @@ ShadowQuality RecommendedShadowQuality() {
   const std::string name = renderer ? renderer : "";
   const bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
                         name.find("Software") != std::string::npos;
-  if (!software) return ShadowQuality::Medium;
-  const int cores = SDL_GetCPUCount();
-  return cores <= 2 ? ShadowQuality::Low : cores <= 4 ? ShadowQuality::Medium : ShadowQuality::High;
+  if (!software) return ShadowQuality::High;
+  return SDL_GetCPUCount() <= 4 ? ShadowQuality::Low : ShadowQuality::Medium;
 }
 
 GlRenderer::GlRenderer(RendererSettings settings) : impl_(std::make_unique<Impl>()) { impl_->settings = settings; }

@@ -19,9 +19,8 @@ namespace engine::gl {
 // tap), Medium (1024², 2x2 filtered taps) or High (2048², 3x3 filtered taps).
 enum class ShadowQuality { Off, Low, Medium, High };
 
-// The shadow quality this machine's processor count affords when the GL
-// renderer is a software one (2 cores: Low, up to 4: Medium, more: High);
-// Medium on real GPUs. Needs a current context.
+// The shadow quality this machine affords: High on a GPU; with a software
+// renderer Low up to 4 cores, Medium above. Needs a current context.
 ShadowQuality RecommendedShadowQuality();
 
 struct RendererSettings {
