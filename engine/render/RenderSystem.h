@@ -34,7 +34,7 @@ class RenderSystem : public Subsystem {
   // The world's render system, made on first use.
   static RenderSystem& Of(World& world);
 
-  int Order() const override { return 100; }  // after animation, before UI layout
+  int Order() const override { return 90; }  // after animation, before UI layout
   void LateFrame() override;
   void Visibility() override;
 
