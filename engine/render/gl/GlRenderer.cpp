@@ -542,13 +542,13 @@ struct GlRenderer::Impl {
   void Render(World& world, int width, int height) {
     ++frame;
     stats = {};
+    if (width <= 0 || height <= 0) return;  // a minimised window: nothing to draw into
     GLint targetFbo = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &targetFbo);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (width <= 0 || height <= 0) return;
     RenderSystem& rs = RenderSystem::Of(world);
     if (ok) {
       Gather(rs);
