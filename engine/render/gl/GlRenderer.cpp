@@ -328,7 +328,9 @@ struct GlRenderer::Impl {
     const float depth = reach * 4.0f;
     Mat4 view = glm::lookAtLH(focus + toLight * depth * 0.5f, focus, up);
     // Snap the focus to whole shadow-map texels so shadows do not crawl as the camera moves.
-    const float texel = 2.0f * reach / static_cast<float>(std::max(shadowSize, 1));
+    // The texel is that of the map about to be drawn, which on the first frame or
+    // after a quality change is not yet made.
+    const float texel = 2.0f * reach / static_cast<float>(ShadowMapSize(settings.shadows));
     Vec4 origin = view * Vec4(0, 0, 0, 1);
     const Vec2 snapped = glm::floor(Vec2(origin) / texel) * texel;
     view = glm::translate(Mat4(1.0f), Vec3(snapped - Vec2(origin), 0.0f)) * view;

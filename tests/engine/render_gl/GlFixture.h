@@ -71,6 +71,11 @@ class GlTest : public testing_support::WorldTest {
   }
 
   engine::gl::GlRenderer& Renderer() { return *renderer_; }
+  // A renderer made afresh, as a screenshot makes one to draw a single frame.
+  void ResetRenderer() {
+    renderer_.reset();
+    renderer_ = std::make_unique<engine::gl::GlRenderer>();
+  }
   static engine::gl::OffscreenContext* Context() { return context_; }
 
  private:

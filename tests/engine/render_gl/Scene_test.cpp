@@ -71,30 +71,30 @@ TEST_F(GlTest, FullVignetteDarkensTheCornersOfOneViewportOnly) {
 
 class ShadowTest : public GlTest {
  protected:
-  // A wide ground slab lit from straight above, a box floating over its middle,
-  // seen from above: the ground under the box is shadowed when both switches allow.
-  void Build(bool boxCasts, bool groundReceives) {
+  // A wide ground slab whose top is at y 0, a sun shining along `sunDirection`,
+  // a box floating 3 over the middle and a camera looking straight down on it.
+  void Build(Vec3 sunDirection, bool boxCasts = true, bool groundReceives = true) {
     SceneObject& sun = World().CreateObject("Sun");
-    sun.transform.SetRotation(EulerDegrees(90, 0, 0));  // forward turns from +z to -y: straight down
+    sun.transform.SetRotation(LookRotation(glm::normalize(sunDirection)));
     sun.AddComponent<DirectionalLight>().shadowStrength = 1.0f;
     Camera& camera = MakeCamera({0, 0, 1, 1}, kSky, {0, 10, 0});
     camera.GetTransform().SetRotation(EulerDegrees(90, 0, 0));
     SceneObject& ground = MakeBox({0, -0.5f, 0}, Material::Make("Ground", {0.8f, 0.8f, 0.8f, 1}), {20, 1, 20});
     ground.GetComponent<MeshRenderer>()->receiveShadows = groundReceives;
-    SceneObject& box = MakeBox({3, 3, 0}, Material::Make("Box", {1, 1, 1, 1}), {1, 1, 1});
+    SceneObject& box = MakeBox({0, 3, 0}, Material::Make("Box", {1, 1, 1, 1}), {1, 1, 1});
     box.GetComponent<MeshRenderer>()->castShadows = boxCasts;
   }
-  // The ground's brightness straight under the box (its shadow) and far from it.
-  void Measure(int& under, int& away) {
+  // Draws one frame; the ground's brightness at `at` and at its mirror image through the middle.
+  void Measure(Vec3 at, int& there, int& mirrored) {
     Draw();
-    // The box's shadow falls straight down onto x 3; from 10 up the box itself shows further out.
-    const Vec3 p = World().FindObjectOfType<Camera>()->WorldToViewportPoint({3, 0, 0}, kWidth, kHeight);
-    const int sx = static_cast<int>(p.x * kWidth);
-    under = Brightness(At(sx, kHeight / 2));
-    away = Brightness(At(kWidth / 2 - (sx - kWidth / 2), kHeight / 2));
+    const Vec3 p = World().FindObjectOfType<Camera>()->WorldToViewportPoint(at, kWidth, kHeight);
+    const int sx = static_cast<int>(p.x * kWidth), sy = static_cast<int>(p.y * kHeight);
+    there = Brightness(At(sx, sy));
+    mirrored = Brightness(At(kWidth - 1 - sx, kHeight - 1 - sy));
   }
 };
 
+// Every case starts a fresh renderer: its very first frame must already be shadowed.
 TEST_F(ShadowTest, ACastingBoxShadowsAReceivingGround) {
   struct Case {
     bool casts, receives, shadowed;
@@ -102,14 +102,34 @@ TEST_F(ShadowTest, ACastingBoxShadowsAReceivingGround) {
   for (const Case c : {Case{true, true, true}, Case{false, true, false}, Case{true, false, false}}) {
     Restart();
     World().screen.SetSize(kWidth, kHeight);
-    Build(c.casts, c.receives);
-    int under = 0, away = 0;
-    Measure(under, away);
+    ResetRenderer();
+    // The sun leans to the right (+x): the shadow of a box 3 up falls 3 to its right.
+    Build({1, -1, 0}, c.casts, c.receives);
+    int right = 0, left = 0;
+    Measure({3, 0, 0}, right, left);
     if (c.shadowed) {
-      EXPECT_LT(under, away / 2) << "casts " << c.casts << " receives " << c.receives;
+      EXPECT_LT(right, left * 3 / 4) << "casts " << c.casts << " receives " << c.receives;
     } else {
-      EXPECT_NEAR(under, away, 6) << "casts " << c.casts << " receives " << c.receives;
+      EXPECT_NEAR(right, left, 6) << "casts " << c.casts << " receives " << c.receives;
     }
+  }
+}
+
+TEST_F(ShadowTest, TheShadowFallsWhereTheSunPoints) {
+  // The box floats 3 up, so its shadow lies 3 times the sun's sideways lean away
+  // from under it; the mirrored spot on the other side stays lit.
+  struct Case {
+    Vec3 sun, shadowAt;
+  };
+  for (const Case c : {Case{{1, -1, 0}, {3, 0, 0}}, Case{{-1, -1, 0}, {-3, 0, 0}}, Case{{0, -1, 1}, {0, 0, 3}},
+                       Case{{0.35f, -1, 0.55f}, {1.05f, 0, 1.65f}}}) {
+    Restart();
+    World().screen.SetSize(kWidth, kHeight);
+    ResetRenderer();
+    Build(c.sun);
+    int there = 0, mirrored = 0;
+    Measure(c.shadowAt, there, mirrored);
+    EXPECT_LT(there, mirrored * 3 / 4) << "sun " << c.sun.x << "," << c.sun.y << "," << c.sun.z;
   }
 }
 
