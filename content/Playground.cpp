@@ -175,17 +175,24 @@ void BuildCamera(engine::World& world, engine::SceneObject& player) {
   sun.AddComponent<engine::DirectionalLight>();
 }
 
+// The label spans the top of the screen below any notch, wrapping if it is too
+// narrow. Matching the width keeps its letters the same share of any screen's width.
 void BuildLabel(engine::World& world) {
-  auto& canvas = world.CreateObject("Canvas");
-  canvas.AddComponent<engine::Canvas>().referenceResolution = {1280, 720};
-  auto& label = world.CreateObject("Label", &canvas.transform);
+  auto& canvasObject = world.CreateObject("Canvas");
+  auto& canvas = canvasObject.AddComponent<engine::Canvas>();
+  canvas.referenceResolution = {1280, 720};
+  canvas.matchWidthOrHeight = 0.0f;
+  const engine::ScreenState& screen = world.screen;
+  const float notch = std::max(0.0f, static_cast<float>(screen.height) - (screen.safeArea.y + screen.safeArea.height));
+  auto& label = world.CreateObject("Label", &canvasObject.transform);
   auto& rect = label.AddComponent<engine::RectTransform>();
-  rect.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+  rect.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
   rect.pivot = {0.5f, 1.0f};
-  rect.anchoredPosition = {0.0f, -24.0f};
-  rect.sizeDelta = {900.0f, 60.0f};
+  rect.anchoredPosition = {0.0f, -24.0f - notch / canvas.ScaleFactor()};
+  rect.sizeDelta = {-80.0f, 120.0f};  // 40 units clear of either side; room for two lines
   auto& text = label.AddComponent<engine::TextLabel>();
   text.fontSize = 40.0f;
+  text.alignment = engine::TextAlignment::Top;
   text.color = Color::White();
   text.SetText("<b>Playground</b>: hop with W A S D or a gamepad");
 }
