@@ -3,7 +3,7 @@
 // buttons, sliders, canvas groups, an aspect-ratio fitter, and the UI system
 // that lays them out every frame and routes pointer events to them. Works
 // headless; the window module draws UiSystem::DrawList().
-#include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/RatioFitter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"

@@ -8,11 +8,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RatioFitter.h"
 #include "engine/ui/TextLabel.h"
 
 namespace engine {
@@ -59,7 +59,7 @@ UiPart PartOf(const Component& c) {
   if (t == &typeid(RectTransform)) return UiPart::Rect;
   if (t == &typeid(Image) || t == &typeid(TextLabel)) return UiPart::Graphic;
   if (t == &typeid(CanvasGroup)) return UiPart::Group;
-  if (t == &typeid(AspectRatioFitter)) return UiPart::Fitter;
+  if (t == &typeid(RatioFitter)) return UiPart::Fitter;
   return UiPart::Other;
 }
 
@@ -109,7 +109,7 @@ void UiSystem::WalkObject(SceneObject& object, const RectPlacement& parent, bool
                           int order, bool applyFitters, Visit& visit) {
   if (!object.ActiveInHierarchy() || object.IsDestroyed()) return;
   RectTransform* rect = nullptr;
-  const AspectRatioFitter* fitter = nullptr;
+  const RatioFitter* fitter = nullptr;
   bool hasGraphic = false;
   for (const auto& c : object.Components()) {
     Component* p = c.get();
@@ -125,7 +125,7 @@ void UiSystem::WalkObject(SceneObject& object, const RectPlacement& parent, bool
         }
         break;
       case UiPart::Fitter:
-        if (!fitter && p->Enabled()) fitter = static_cast<const AspectRatioFitter*>(p);
+        if (!fitter && p->Enabled()) fitter = static_cast<const RatioFitter*>(p);
         break;
       case UiPart::Graphic:
         hasGraphic = true;

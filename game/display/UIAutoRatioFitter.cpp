@@ -6,12 +6,12 @@ using namespace engine;
 
 void UIAutoRatioFitter::OnCreate() {
   // The fitter this component drives comes with it.
-  if (!Object().GetComponent<AspectRatioFitter>()) Object().AddComponent<AspectRatioFitter>();
+  if (!Object().GetComponent<RatioFitter>()) Object().AddComponent<RatioFitter>();
 }
 
 void UIAutoRatioFitter::BeforeFirstFrame() {
   if (Transform* parent = GetTransform().Parent()) parentRectTransform = parent->Object().GetComponent<RectTransform>();
-  aspectRatioFitter = Object().GetComponent<AspectRatioFitter>();
+  aspectRatioFitter = Object().GetComponent<RatioFitter>();
   Fit();
 }
 
@@ -19,7 +19,7 @@ void UIAutoRatioFitter::LateUpdate() { Fit(); }
 
 void UIAutoRatioFitter::Fit() {
   RectTransform* parent = parentRectTransform.Get();
-  AspectRatioFitter* fitter = aspectRatioFitter.Get();
+  RatioFitter* fitter = aspectRatioFitter.Get();
   if (!parent || !fitter) return;
   const Vec2 size = parent->Size();
   if (size.y <= 0.0f) return;  // no ratio of a flat parent

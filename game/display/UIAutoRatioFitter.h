@@ -4,7 +4,7 @@
 // ratio and the authored mode to the aspect-ratio fitter on its object.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-#include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/RatioFitter.h"
 #include "engine/ui/RectTransform.h"
 
 class UIAutoRatioFitter : public engine::Component {
@@ -20,6 +20,6 @@ class UIAutoRatioFitter : public engine::Component {
  private:
   void Fit();
 
-  engine::Ref<engine::AspectRatioFitter> aspectRatioFitter;
+  engine::Ref<engine::RatioFitter> aspectRatioFitter;
   engine::Ref<engine::RectTransform> parentRectTransform;
 };

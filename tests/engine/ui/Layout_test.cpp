@@ -157,7 +157,7 @@ TEST_P(AspectFitTest, SizesTheRectangleInTheLayoutPass) {
   SetScreen(800, 400);
   Canvas& canvas = MakeCanvas();
   RectTransform& r = MakeRect(canvas, "r", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
-  auto& fitter = r.Object().AddComponent<AspectRatioFitter>();
+  auto& fitter = r.Object().AddComponent<RatioFitter>();
   fitter.aspectMode = GetParam().mode;
   fitter.aspectRatio = GetParam().ratio;
   World().RunFrames(1);

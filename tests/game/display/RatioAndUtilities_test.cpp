@@ -23,7 +23,7 @@ TEST_F(WorldTest, TheRatioFitterFollowsItsParentThroughATurn) {
   auto& rect = element.AddComponent<RectTransform>();
   auto& auto_ = element.AddComponent<UIAutoRatioFitter>();
   auto_.aspectRatio = 7.0f;  // authored, replaced before the first frame
-  auto* fitter = element.GetComponent<AspectRatioFitter>();
+  auto* fitter = element.GetComponent<RatioFitter>();
   ASSERT_NE(fitter, nullptr);
 
   World().RunFrames(1);

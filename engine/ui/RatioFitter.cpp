@@ -1,4 +1,4 @@
-#include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/RatioFitter.h"
 
 #include <cmath>
 
@@ -6,7 +6,7 @@
 
 namespace engine {
 
-void AspectRatioFitter::Apply(RectTransform& rect, Vec2 parentSize) const {
+void RatioFitter::Apply(RectTransform& rect, Vec2 parentSize) const {
   if (aspectMode == AspectMode::None || !(aspectRatio > 0.0f) || !std::isfinite(aspectRatio)) return;
   const Vec2 span = (rect.anchorMax - rect.anchorMin) * parentSize;
   const Vec2 size = span + rect.sizeDelta;

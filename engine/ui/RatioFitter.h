@@ -14,7 +14,7 @@ class RectTransform;
 
 enum class AspectMode { None, WidthControlsHeight, HeightControlsWidth, FitInParent, EnvelopeParent };
 
-class AspectRatioFitter final : public Component {
+class RatioFitter final : public Component {
  public:
   AspectMode aspectMode = AspectMode::None;
   float aspectRatio = 1.0f;
