@@ -3,6 +3,7 @@
 // loop, routines, events, time, randomness, preferences, scenes, resources,
 // screen and application facts. See World.h for the frame order.
 #include "engine/core/Asset.h"
+#include "engine/core/BuiltIn.h"
 #include "engine/core/Component.h"
 #include "engine/core/Curve.h"
 #include "engine/core/Event.h"

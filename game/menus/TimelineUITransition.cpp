@@ -1,5 +1,6 @@
 #include "game/menus/TimelineUITransition.h"
 
+#include "engine/core/BuiltIn.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -9,14 +10,7 @@ using namespace engine;
 Ref<TimelineUITransition> TimelineUITransition::instance;
 
 TimelineUITransition* TimelineUITransition::Instance() {
-  TimelineUITransition* live = instance.Get();
-  if (live && !live->IsDestroyed()) return live;
-  const Template* resource = Resources::Load("TimelineUITransition");
-  if (!resource) return nullptr;
-  SceneObject& made = World::Current().Instantiate(*resource);
-  instance = made.GetComponent<TimelineUITransition>();
-  if (!instance) Log::Warning("The built-in resource \"TimelineUITransition\" has no TimelineUITransition");
-  return instance.Get();
+  return InstanceFromResource(instance, "TimelineUITransition");
 }
 
 void TimelineUITransition::OnCreate() {

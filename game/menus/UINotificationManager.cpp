@@ -1,5 +1,6 @@
 #include "game/menus/UINotificationManager.h"
 
+#include "engine/core/BuiltIn.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -9,14 +10,7 @@ using namespace engine;
 Ref<UINotificationManager> UINotificationManager::instance;
 
 UINotificationManager* UINotificationManager::Instance() {
-  UINotificationManager* live = instance.Get();
-  if (live && !live->IsDestroyed()) return live;
-  const Template* resource = Resources::Load("UINotificationManager");
-  if (!resource) return nullptr;
-  SceneObject& made = World::Current().Instantiate(*resource);
-  instance = made.GetComponent<UINotificationManager>();
-  if (!instance) Log::Warning("The built-in resource \"UINotificationManager\" has no UINotificationManager");
-  return instance.Get();
+  return InstanceFromResource(instance, "UINotificationManager");
 }
 
 void UINotificationManager::OnCreate() {
