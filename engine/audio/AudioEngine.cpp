@@ -549,20 +549,47 @@ void AudioEngine::CollectEnds() {
 
 void AudioEngine::EndFrame() {
   FollowObjects();
-  if (output_ && !output_->Pump(*mixer_, world_.time.realTime)) UseNullOutput();
+  if (output_ && !output_->Pump(*mixer_, world_.time.realTime)) LoseDevice();
+  if (deviceRetryDelay_ > 0.0 && world_.time.realTime >= deviceRetryAt_) RetryDevice();
   CollectEnds();
   std::erase_if(switches_, [this](const ObjectSwitch& s) { return world_.handles.Resolve(s.object) == nullptr; });
 }
 
 bool AudioEngine::UseDevice() {
+  deviceRetryDelay_ = 0.0;
   output_.reset();
-  output_ = MakeDeviceOutput(*mixer_);
+  output_ = MakeDeviceOutput(*mixer_, false);
   if (output_) return true;
   output_ = MakeNullOutput(world_.time.realTime);
   return false;
 }
 
+// A device that goes away mid-game (headphones unplugged, the sound server
+// restarted) is tried again, less and less often, while the game plays on silently.
+void AudioEngine::LoseDevice() {
+  const bool wasDevice = std::string_view(output_->Name()) == "device";
+  UseNullOutput();
+  if (!wasDevice) return;
+  Log::Warning("The audio device was lost; playing silently until it can be opened again");
+  deviceRetryDelay_ = kFirstDeviceRetry;
+  deviceRetryAt_ = world_.time.realTime + deviceRetryDelay_;
+}
+
+void AudioEngine::RetryDevice() {
+  output_.reset();  // the mixer has one driver at a time: the null output goes before a device pulls
+  output_ = MakeDeviceOutput(*mixer_, true);
+  if (output_) {
+    deviceRetryDelay_ = 0.0;
+    Log::Info("The audio device is back");
+    return;
+  }
+  output_ = MakeNullOutput(world_.time.realTime);
+  deviceRetryDelay_ = std::min(deviceRetryDelay_ * 2.0, kLastDeviceRetry);
+  deviceRetryAt_ = world_.time.realTime + deviceRetryDelay_;
+}
+
 bool AudioEngine::UseWavFile(const std::filesystem::path& path) {
+  deviceRetryDelay_ = 0.0;
   output_.reset();
   output_ = MakeWavOutput(path, world_.time.realTime);
   if (output_) return true;
@@ -578,6 +605,7 @@ bool AudioEngine::OpenOutput(const std::filesystem::path& wavPath, bool wantDevi
 }
 
 void AudioEngine::UseNullOutput() {
+  deviceRetryDelay_ = 0.0;
   output_.reset();
   output_ = MakeNullOutput(world_.time.realTime);
 }

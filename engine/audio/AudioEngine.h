@@ -88,6 +88,7 @@ class AudioEngine final : public Subsystem {
 
   // ---- output
   // Plays through the sound device; without one, logs why and keeps the null output.
+  // A device lost later is reopened when it can be (after 1 s, then ever less often).
   bool UseDevice();
   // Writes the mix, in step with the frames, to a 16-bit stereo WAV file (completed on close).
   bool UseWavFile(const std::filesystem::path& path);
@@ -126,6 +127,8 @@ class AudioEngine final : public Subsystem {
   Ear CurrentEar() const;
   static void Placement(const EventInfo& event, const SceneObject& object, const Ear& ear, float& gain, float& pan);
   void FollowObjects();
+  void LoseDevice();
+  void RetryDevice();
   void CollectEnds();
   void ApplyBusVolumes();
   void Record(AudioCall call, std::string_view name, std::string_view state, const SceneObject* object, float value,
@@ -147,6 +150,11 @@ class AudioEngine final : public Subsystem {
   Vec3 listenerRight_{1.0f, 0.0f, 0.0f};
   PlayingId nextPlayingId_ = 1;
   std::uint32_t detuneState_ = 0x9E3779B9u;  // the engine's own generator: never the game's
+  // Reopening a lost device: the delay is 0 while there is nothing to retry (real seconds).
+  static constexpr double kFirstDeviceRetry = 1.0;
+  static constexpr double kLastDeviceRetry = 30.0;
+  double deviceRetryDelay_ = 0.0;
+  double deviceRetryAt_ = 0.0;
 };
 
 }  // namespace engine

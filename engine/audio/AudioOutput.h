@@ -22,7 +22,7 @@ class AudioOutput {
 std::unique_ptr<AudioOutput> MakeNullOutput(double startTime);
 // Null when the file cannot be written (the reason is logged).
 std::unique_ptr<AudioOutput> MakeWavOutput(const std::filesystem::path& path, double startTime);
-// Null when no device opens (the reason is logged).
-std::unique_ptr<AudioOutput> MakeDeviceOutput(Mixer& mixer);
+// Null when no device opens (the reason is logged, as a debug line when `quiet`).
+std::unique_ptr<AudioOutput> MakeDeviceOutput(Mixer& mixer, bool quiet);
 
 }  // namespace engine

@@ -25,9 +25,7 @@ class DeviceOutput final : public AudioOutput {
   }
   const char* Name() const override { return "device"; }
   bool Pump(Mixer&, double) override {
-    if (SDL_GetAudioDeviceStatus(device_) != SDL_AUDIO_STOPPED) return true;
-    Log::Warning("The audio device was lost; playing silently from now on");
-    return false;
+    return SDL_GetAudioDeviceStatus(device_) != SDL_AUDIO_STOPPED;  // stopped: the device went away
   }
 
  private:
@@ -36,9 +34,10 @@ class DeviceOutput final : public AudioOutput {
 
 }  // namespace
 
-std::unique_ptr<AudioOutput> MakeDeviceOutput(Mixer& mixer) {
+std::unique_ptr<AudioOutput> MakeDeviceOutput(Mixer& mixer, bool quiet) {
+  auto fail = [quiet](const std::string& line) { quiet ? Log::Debug(line) : Log::Warning(line); };
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log::Warning(fmt::format("No sound: the audio system did not start ({}); playing silently", SDL_GetError()));
+    fail(fmt::format("No sound: the audio system did not start ({}); playing silently", SDL_GetError()));
     return nullptr;
   }
   SDL_AudioSpec want{};
@@ -51,7 +50,7 @@ std::unique_ptr<AudioOutput> MakeDeviceOutput(Mixer& mixer) {
   SDL_AudioSpec have{};
   const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (device == 0) {
-    Log::Warning(fmt::format("No sound: no audio device opened ({}); playing silently", SDL_GetError()));
+    fail(fmt::format("No sound: no audio device opened ({}); playing silently", SDL_GetError()));
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }

@@ -51,6 +51,34 @@ TEST_F(DeviceOutputTest, PlaysThroughTheAudioThread) {
   EXPECT_GT(audio_test::Measure(pcm, 0.0, 0.1).Rms(), 0.3f);
 }
 
+TEST_F(DeviceOutputTest, ALostDeviceIsOpenedAgainOnceItIsBack) {
+  // The disk driver gives its device up when a write fails, as an unplugged card does.
+  const auto raw = DataDir() / "back.raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", "/dev/full", 1);
+  setenv("SDL_DISKAUDIODELAY", "1", 1);
+  ASSERT_TRUE(Audio().UseDevice());
+  for (int waited = 0; waited < 3000 && !Logged("audio device was lost"); waited += 10) {
+    World().RunFrames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(Logged("audio device was lost"));
+  EXPECT_STREQ(Audio().OutputName(), "null");
+
+  // Still gone at the first retry (nothing to open): silent, and no new warning.
+  setenv("SDL_DISKAUDIOFILE", (DataDir() / "unplugged" / "x.raw").c_str(), 1);
+  World().RunSeconds(1.1f);
+  EXPECT_STREQ(Audio().OutputName(), "null");
+  EXPECT_FALSE(Logged("No sound"));
+
+  setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+  World().RunSeconds(2.1f);  // the second retry comes 2 s after the first
+  EXPECT_STREQ(Audio().OutputName(), "device");
+  EXPECT_TRUE(Logged("audio device is back", LogLevel::Info));
+  Audio().CloseOutput();
+  EXPECT_TRUE(std::filesystem::exists(raw));
+}
+
 TEST_F(DeviceOutputTest, FallsBackToTheNullOutputWithoutADevice) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   EXPECT_FALSE(Audio().UseDevice());
