@@ -1,0 +1,98 @@
+// The real window on SDL's offscreen driver (no display needed): F11 toggles
+// desktop fullscreen, and window points become drawable pixels for the UI, as
+// on a HiDPI screen where the drawable is larger than the window.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include "engine/platform/EventPump.h"
+#include "engine/platform/Window.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectTransform.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+
+class WindowTest : public testing_support::WorldTest {
+ protected:
+  // Video and GL stay up for the whole program: were SDL to unload the driver at
+  // the window's close, the leak checker could no longer tell the driver's own
+  // leftovers (suppressed by name) from ours.
+  static void SetUpTestSuite() {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    SDL_GL_LoadLibrary(nullptr);  // each GL window holds and drops the library too
+  }
+  void SetUp() override {
+    WindowSettings settings;
+    settings.width = 400;
+    settings.height = 300;
+    settings.hidden = true;
+    std::string error;
+    window = Window::Open(settings, error);
+    ASSERT_TRUE(window) << "no offscreen OpenGL: " << error;
+    pump = std::make_unique<EventPump>(window.get());
+  }
+  void TearDown() override {
+    pump.reset();
+    window.reset();
+    WorldTest::TearDown();
+  }
+  static void PushKey(SDL_Scancode code, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.scancode = code;
+    SDL_PushEvent(&e);
+  }
+  std::unique_ptr<Window> window;
+  std::unique_ptr<EventPump> pump;
+};
+
+class PressLog : public Component, public PointerDownHandler {
+ public:
+  std::vector<Vec2> downs;
+  void OnPointerDown(PointerEventData& e) override { downs.push_back(e.position); }
+};
+
+TEST_F(WindowTest, F11TogglesDesktopFullscreen) {
+  const auto fullscreen = [&] { return (SDL_GetWindowFlags(window->Handle()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; };
+  ASSERT_FALSE(fullscreen());
+  PushKey(SDL_SCANCODE_F11, true);
+  pump->Pump(World());
+  EXPECT_TRUE(window->IsFullscreen());
+  EXPECT_TRUE(fullscreen());
+  PushKey(SDL_SCANCODE_F11, false);  // the release toggles nothing
+  pump->Pump(World());
+  EXPECT_TRUE(window->IsFullscreen());
+  PushKey(SDL_SCANCODE_F11, true);
+  pump->Pump(World());
+  EXPECT_FALSE(window->IsFullscreen());
+  EXPECT_FALSE(fullscreen());
+}
+
+TEST_F(WindowTest, MouseInWindowPointsLandOnDrawablePixels) {
+  ASSERT_TRUE(window->UpdateScreen(World().screen));
+  EXPECT_EQ(World().screen.width, 400);
+  World().screen.SetSize(800, 600);  // a drawable of two pixels a point
+  auto& canvas = World().CreateObject("Canvas");
+  canvas.AddComponent<Canvas>();
+  auto& target = World().CreateObject("Target", &canvas.transform);
+  target.AddComponent<RectTransform>().Stretch();
+  target.AddComponent<Image>();
+  auto& log = target.AddComponent<PressLog>();
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 100;
+  e.button.y = 50;
+  SDL_PushEvent(&e);
+  pump->Pump(World());
+  World().RunFrames(1);
+  ASSERT_EQ(log.downs.size(), 1u);
+  EXPECT_EQ(log.downs[0], Vec2(200, 500));
+}
+
+}  // namespace
