@@ -220,15 +220,14 @@ detail::RoutineHandle RoutineScheduler::ReleaseSlot(std::uint32_t index) {
   s.owner = nullptr;
   s.used = false;
   ++s.generation;  // every id of this routine is stale from now on
-  s.nextFree = freeHead_;
-  freeHead_ = index;
+  released_.push_back(index);
+  needsCompact_ = true;
   --live_;
   return h;
 }
 
 void RoutineScheduler::Finish(std::uint32_t index) {
   const RoutineId id{index, slots_[index].generation};
-  needsCompact_ = true;
   ReleaseSlot(index).destroy();  // runs the locals' destructors
 
   // Wake the routines that waited on this one, in the order they started.
@@ -241,7 +240,10 @@ void RoutineScheduler::Finish(std::uint32_t index) {
   }
   for (std::size_t i = mark; i < waking_.size(); ++i) {
     const RoutineId w = waking_[i];
-    if (IsRunning(w) && !slots_[w.index].running) Resume(w.index);
+    // Still waiting on this one? An earlier waiter may have stopped or restarted it.
+    if (!IsRunning(w) || slots_[w.index].running) continue;
+    const auto& p = slots_[w.index].handle.promise();
+    if (p.wait == WaitKind::Routine && p.awaited == id) Resume(w.index);
   }
   waking_.resize(mark);
   Compact();
@@ -294,6 +296,11 @@ void RoutineScheduler::ResumeEndOfFrame(std::uint64_t frame) {
 void RoutineScheduler::Compact() {
   if (passDepth_ > 0 || !needsCompact_) return;
   std::erase_if(order_, [this](std::uint32_t index) { return !slots_[index].used; });
+  for (std::uint32_t index : released_) {
+    slots_[index].nextFree = freeHead_;
+    freeHead_ = index;
+  }
+  released_.clear();
   needsCompact_ = false;
 }
 
@@ -304,7 +311,7 @@ void RoutineScheduler::Clear() {
   }
   order_.clear();
   --passDepth_;
-  needsCompact_ = false;
+  Compact();
 }
 
 }  // namespace engine

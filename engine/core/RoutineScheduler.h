@@ -45,13 +45,16 @@ class RoutineScheduler {
   };
   void Resume(std::uint32_t index);
   void Finish(std::uint32_t index);
-  // Frees the slot and returns the frame, for the caller to destroy.
+  // Ends the slot's routine and returns its frame, for the caller to destroy.
+  // The slot is reused only after Compact has taken it out of order_: a routine
+  // started later in the same pass must not appear twice in the walk.
   detail::RoutineHandle ReleaseSlot(std::uint32_t index);
   void Compact();
 
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> order_;  // live slots in the order they started
   std::vector<RoutineId> waking_;     // scratch for waiters of a finished routine
+  std::vector<std::uint32_t> released_;  // ended slots still in order_, free after Compact
   std::uint32_t freeHead_ = 0;
   std::size_t live_ = 0;
   int passDepth_ = 0;

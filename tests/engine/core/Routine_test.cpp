@@ -132,6 +132,54 @@ TEST_F(RoutineTest, StopAllAndWaitingOnAnotherRoutine) {
   EXPECT_EQ(World().Routines().Count(), 0u);
 }
 
+// A routine that starts another on its way: the newcomer may take the place of
+// one that ended earlier in the same frame, and must still keep its own pace.
+class Relay : public Component {
+ public:
+  std::vector<std::string> trace;
+  RoutineId awaited;
+  Routine EndsAtOnce() { co_await NextFrame(); }
+  Routine TwoFrames() {
+    co_await NextFrame();
+    co_await NextFrame();
+  }
+  Routine Waiter() {
+    co_await awaited;
+    trace.push_back("awaited@" + std::to_string(Time::FrameCount()));
+    co_await NextFrame();
+    trace.push_back("next@" + std::to_string(Time::FrameCount()));
+  }
+  Routine Starter() {
+    co_await NextFrame();
+    StartRoutine(Waiter());
+  }
+};
+
+TEST_F(RoutineTest, ARoutineStartedWhereAnotherJustEndedKeepsItsOwnPace) {
+  Relay& r = World().CreateObject("relay").AddComponent<Relay>();
+  r.StartRoutine(r.EndsAtOnce());
+  r.StartRoutine(r.Starter());
+  r.awaited = r.StartRoutine(r.TwoFrames());
+  World().RunFrames(4);
+  EXPECT_THAT(r.trace, ElementsAre("awaited@2", "next@3"));
+}
+
+TEST_F(RoutineTest, AsyncLoopsPassOncePerFrameWhateverTheTimeScale) {
+  for (const float scale : {1.0f, 0.1f, 0.0f}) {
+    Time::SetScale(scale);
+    int passes = 0;
+    const RoutineId loop = World().StartLoop([](int& n) -> Routine {
+      for (;;) {
+        ++n;
+        co_await NextFrame();
+      }
+    }(passes));
+    World().RunFrames(3);
+    EXPECT_EQ(passes, 4) << "at time scale " << scale;
+    World().StopLoop(loop);
+  }
+}
+
 TEST_F(RoutineTest, AsyncLoopsOutliveTheirStarter) {
   int passes = 0;
   {
