@@ -30,43 +30,47 @@ engine::SceneObject& ObjectPool::MakeCopy(const engine::Template& t) {
 
 void ObjectPool::GrowPool() {
   if (!template_) return;
-  for (std::int32_t i = 0; i < maxPoolSize; ++i) pool.emplace_back(MakeCopy(*template_));
+  for (std::int32_t i = 0; i < maxPoolSize; ++i) pool.push_back(MakeCopy(*template_));
 }
 
 void ObjectPool::GrowPool(std::span<const engine::Template* const> objs) {
   if (objs.empty()) return;
   for (std::int32_t i = 0; i < maxPoolSize; ++i) {
     const int pick = engine::Random::Range(0, static_cast<int>(objs.size()));
-    pool.emplace_back(MakeCopy(*objs[static_cast<std::size_t>(pick)]));
+    pool.push_back(MakeCopy(*objs[static_cast<std::size_t>(pick)]));
   }
 }
 
 engine::SceneObject* ObjectPool::GetFromPool() {
-  if (pool.empty()) GrowPool();
-  while (!pool.empty()) {
+  // A copy someone destroyed (or is destroying this frame) is skipped rather
+  // than handed out; a queue of nothing else counts as empty and grows.
+  for (bool grown = false;;) {
+    if (pool.empty()) {
+      if (grown) return nullptr;  // initialised with nothing to grow from
+      GrowPool();
+      grown = true;
+      continue;
+    }
     engine::SceneObject* obj = pool.front().Get();
     pool.pop_front();
-    if (!obj) continue;  // a copy someone destroyed: skip it rather than hand out nothing
+    if (!obj || obj->IsDestroyed()) continue;
     obj->SetActive(true);
     return obj;
   }
-  return nullptr;  // initialised with nothing to grow from
 }
 
 void ObjectPool::ReturnToPool(engine::SceneObject& obj, bool active) {
   obj.transform.SetAsLastSibling();
   obj.SetActive(active);
-  pool.emplace_back(obj);
+  pool.push_back(engine::Ref<engine::SceneObject>(obj));
 }
 
 void ObjectPool::ResetPool(bool active) {
   pool.clear();
   // Returning moves each child to the end, so take the order first.
-  const auto children = GetTransform().Children();
-  std::vector<engine::SceneObject*> order;
-  order.reserve(children.size());
-  for (engine::Transform* child : children) order.push_back(&child->Object());
-  for (engine::SceneObject* child : order) ReturnToPool(*child, active);
+  resetOrder_.clear();
+  for (engine::Transform* child : GetTransform().Children()) resetOrder_.push_back(&child->Object());
+  for (engine::SceneObject* child : resetOrder_) ReturnToPool(*child, active);
 }
 
 std::int32_t ObjectPool::GetAmountActiveObjects() const {

@@ -6,12 +6,12 @@
 // The pool keeps no record of which copies are out: returning a copy at most
 // once per hand-out is its user's duty.
 #include <cstdint>
-#include <deque>
 #include <span>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/RingQueue.h"
 #include "engine/core/Template.h"
 
 #include "engine/core/SceneObject.h"
@@ -45,7 +45,8 @@ class ObjectPool : public engine::Component {
   engine::SceneObject& MakeCopy(const engine::Template& t);
 
   const engine::Template* template_ = nullptr;
-  std::deque<engine::Ref<engine::SceneObject>> pool;
+  engine::RingQueue<engine::Ref<engine::SceneObject>> pool;
+  std::vector<engine::SceneObject*> resetOrder_;  // scratch for ResetPool
 };
 
 }  // namespace Velloran

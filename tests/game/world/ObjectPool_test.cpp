@@ -112,6 +112,39 @@ TEST_F(ObjectPoolTest, ActiveCountHonoursInactiveParents) {
   EXPECT_EQ(pool.GetAmountActiveObjects(), 0);
 }
 
+TEST_F(ObjectPoolTest, ACopyDestroyedWhileWaitingIsSkipped) {
+  ObjectPool& pool = MakePool();
+  pool.InitPool(tree, 3);
+  std::vector<SceneObject*> out;
+  for (int i = 0; i < 3; ++i) out.push_back(pool.GetFromPool());
+  for (SceneObject* o : out) pool.ReturnToPool(*o, false);
+  World().Destroy(*out[0]);  // gone at the end of the frame: not yet
+  EXPECT_EQ(pool.GetFromPool(), out[1]);
+  World().Destroy(*out[2]);
+  World().RunFrames(1);  // gone for good
+  // Only dead copies were left: the queue counts as empty and grows.
+  SceneObject* grown = pool.GetFromPool();
+  ASSERT_NE(grown, nullptr);
+  EXPECT_FALSE(grown->IsDestroyed());
+  EXPECT_TRUE(grown->ActiveSelf());
+  EXPECT_EQ(pool.Size(), 2);
+  EXPECT_EQ(pool.GetTransform().Children().size(), 4u);  // out[1] and the three new copies
+}
+
+TEST_F(ObjectPoolTest, TheQueueKeepsItsOrderAcrossManyCycles) {
+  ObjectPool& pool = MakePool();
+  pool.InitPool(tree, 5);
+  std::vector<SceneObject*> first;
+  for (int i = 0; i < 5; ++i) first.push_back(pool.GetFromPool());
+  for (SceneObject* o : first) pool.ReturnToPool(*o, false);
+  for (int round = 0; round < 40; ++round) {
+    SceneObject* o = pool.GetFromPool();
+    EXPECT_EQ(o, first[static_cast<std::size_t>(round % 5)]) << "round " << round;
+    pool.ReturnToPool(*o, false);
+  }
+  EXPECT_EQ(pool.Size(), 5);
+}
+
 TEST_F(ObjectPoolTest, ANonPositiveAmountHandsOutNothing) {
   ObjectPool& pool = MakePool();
   pool.InitPool(tree, 0);
