@@ -24,11 +24,18 @@ std::filesystem::path XdgDir(const char* variable, const char* fallbackUnderHome
 [[noreturn]] void Fail(const std::string& what, const std::filesystem::path& path) {
   throw std::system_error(errno, std::generic_category(), what + " " + path.string());
 }
+
+// An absolute folder without "." or ".." parts or a trailing "/", so that paths made from it read cleanly.
+std::filesystem::path CleanDir(const std::filesystem::path& dir) {
+  std::filesystem::path p = std::filesystem::absolute(dir).lexically_normal();
+  if (!p.has_filename() && p != p.root_path()) p = p.parent_path();
+  return p;
+}
 }  // namespace
 
 std::filesystem::path ResolveDataDir(std::string_view overrideDir) {
-  if (!overrideDir.empty()) return std::filesystem::absolute(std::filesystem::path(overrideDir));
-  if (const char* v = std::getenv("LANEHOP_DATA_DIR"); v && *v) return std::filesystem::absolute(v);
+  if (!overrideDir.empty()) return CleanDir(std::filesystem::path(overrideDir));
+  if (const char* v = std::getenv("LANEHOP_DATA_DIR"); v && *v) return CleanDir(v);
   return XdgDir("XDG_DATA_HOME", ".local/share");
 }
 

@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 
 #include <cctype>
+#include <cerrno>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/Version.h"
@@ -84,8 +86,13 @@ bool OpenUrlWithDesktop(const std::string& url) {
     Log::Warning("Could not start xdg-open to open " + url);
     return false;
   }
-  int status = 0;
-  waitpid(pid, &status, WNOHANG);  // xdg-open returns at once; reaped later by the OS if not now
+  // xdg-open may outlive this call (it waits on some desktops): a small thread
+  // reaps it whenever it ends, so no finished child lingers until the game quits.
+  std::thread([pid] {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
   return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <limits>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -21,9 +23,21 @@ void PreferenceStore::Open(const std::filesystem::path& file) {
     if (!json.is_object()) throw std::runtime_error("not an object");
     for (const auto& [key, v] : json.items()) {
       if (v.is_number_integer()) {
-        values_[key] = v.get<int>();
+        // Hand-edited values beyond an int's range are dropped, not wrapped.
+        const bool fits = v.is_number_unsigned() ? v.get<std::uint64_t>() <= std::numeric_limits<int>::max()
+                                                 : v.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                                       v.get<std::int64_t>() <= std::numeric_limits<int>::max();
+        if (fits) {
+          values_[key] = static_cast<int>(v.get<std::int64_t>());
+        } else {
+          Log::Warning("Preferences: ignoring the key \"" + key + "\": its integer is out of range");
+        }
       } else if (v.is_number_float()) {
-        values_[key] = v.get<float>();
+        const double d = v.get<double>();
+        constexpr double kMax = std::numeric_limits<float>::max();
+        values_[key] = d > kMax    ? std::numeric_limits<float>::infinity()
+                       : d < -kMax ? -std::numeric_limits<float>::infinity()
+                                   : static_cast<float>(d);
       } else if (v.is_string()) {
         values_[key] = v.get<std::string>();
       } else {

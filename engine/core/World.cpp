@@ -81,7 +81,10 @@ void World::Frame(double realDeltaSeconds) {
       for (auto& s : subsystems_) s->FixedStep(time.fixedDeltaTime);
       time.inFixedStep = false;
     }
-    if (steps == time.maxStepsPerFrame) time.fixedAccumulator = 0.0;  // drop a backlog
+    // After a long stall, drop the whole steps still due but keep the part of a step.
+    if (time.fixedAccumulator + 1e-9 >= time.fixedDeltaTime) {
+      time.fixedAccumulator = std::fmod(time.fixedAccumulator, time.fixedDeltaTime);
+    }
   }
 
   // 4. Input.
@@ -112,7 +115,12 @@ void World::Frame(double realDeltaSeconds) {
   FlushDestruction();
   if (!pendingScene_.empty()) CarryOutSceneLoad();
   for (auto& s : subsystems_) s->EndFrame();
-  if (preferences.IsDirty()) preferences.Save();
+  // A change is written at once, then at most twice a second while changes keep
+  // coming (a dragged volume slider), and always at shutdown.
+  if (preferences.IsDirty() && time.realTime >= nextPreferencesSave_) {
+    preferences.Save();
+    nextPreferencesSave_ = time.realTime + kPreferencesSaveInterval;
+  }
 }
 
 void World::RunFrames(int count) {

@@ -225,6 +225,8 @@ class World {
   std::string pendingScene_;
   bool inEndOfFrame_ = false;
   bool shutDown_ = false;
+  static constexpr double kPreferencesSaveInterval = 0.5;  // real seconds
+  double nextPreferencesSave_ = 0.0;
 };
 
 }  // namespace engine

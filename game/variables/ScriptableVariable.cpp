@@ -78,7 +78,12 @@ void FromJson(const std::string& json, std::uint32_t& out) {
 void FromJson(const std::string& json, float& out) {
   const auto j = Parse(json);
   if (j.is_number()) {
-    out = j.get<float>();
+    // A number beyond the float's range reads as the infinity on its side, as a float parse would.
+    const double d = j.get<double>();
+    constexpr double kMax = std::numeric_limits<float>::max();
+    out = d > kMax    ? std::numeric_limits<float>::infinity()
+          : d < -kMax ? -std::numeric_limits<float>::infinity()
+                      : static_cast<float>(d);
   } else if (j.is_string() && j.get<std::string>() == "NaN") {
     out = std::numeric_limits<float>::quiet_NaN();
   } else if (j.is_string() && j.get<std::string>() == "Infinity") {

@@ -41,6 +41,8 @@ class ScriptableVariable : public engine::Asset {
 
  protected:
   ScriptableVariable() = default;
+
+ private:
   std::string folderPath() const;
   std::string completePath() const;
 };

@@ -71,6 +71,35 @@ TEST_F(LifeMomentsTest, OneFrameRunsTheMomentsInOrder) {
   EXPECT_THAT(log, ElementsAre("r.deactivate", "r.destroy")) << "a destroyed object gets no more calls";
 }
 
+class StepCounter : public Component {
+ public:
+  int steps = 0;
+
+ protected:
+  void PhysicsStep() override { ++steps; }
+};
+
+TEST_F(LifeMomentsTest, AStallRunsAtMostTheStepCapAndKeepsThePartOfAStep) {
+  auto& counter = World().CreateObject("c").AddComponent<StepCounter>();
+  World().Frame(0.33);  // 16.5 steps due: the cap runs 16 and keeps the half step
+  EXPECT_EQ(counter.steps, 16);
+  World().Frame(0.01);
+  EXPECT_EQ(counter.steps, 17);
+  World().Frame(5.0);  // a long stall counts as a third of a second: 16 steps, a third of a step kept
+  EXPECT_EQ(counter.steps, 33);
+  World().Frame(0.01);
+  EXPECT_EQ(counter.steps, 34);
+
+  // With smaller steps the cap leaves whole steps due: those are dropped, the part of a step is not.
+  World().time.fixedDeltaTime = 0.01f;
+  World().time.fixedAccumulator = 0.0;
+  World().Frame(0.165);  // 16.5 steps due, exactly the cap and a half
+  World().Frame(0.3);    // 30 more due: 16 run, 14 dropped, the half kept
+  EXPECT_EQ(counter.steps, 34 + 16 + 16);
+  World().Frame(0.005);
+  EXPECT_EQ(counter.steps, 34 + 16 + 16 + 1);
+}
+
 TEST_F(LifeMomentsTest, ActivationAndDeactivationPairUpAcrossTheHierarchy) {
   SceneObject* parentPtr = nullptr;
   SceneObject* childPtr = nullptr;

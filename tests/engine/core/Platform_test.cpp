@@ -50,6 +50,21 @@ TEST_F(PlatformTest, PreferencesSurviveARestartAndKeepTheirTypes) {
   EXPECT_FALSE(Preferences::HasKey("SFXVolume"));
 }
 
+TEST_F(PlatformTest, PreferencesAreWrittenAtOnceThenAtMostTwiceASecond) {
+  const auto onDisk = [&] { return ReadFile(DataDir() / "preferences.json").value_or(""); };
+  Preferences::SetFloat("MusicVolume", 0.1f);
+  World().RunFrames(1);
+  EXPECT_THAT(onDisk(), testing::HasSubstr("0.1"));
+  Preferences::SetFloat("MusicVolume", 0.2f);  // a slider dragged on: not every frame's value is written
+  World().RunFrames(1);
+  EXPECT_THAT(onDisk(), testing::HasSubstr("0.1"));
+  World().RunSeconds(0.5);
+  EXPECT_THAT(onDisk(), testing::HasSubstr("0.2"));
+  Preferences::SetFloat("MusicVolume", 0.3f);
+  Restart();  // shutdown writes what is left
+  EXPECT_EQ(Preferences::GetFloat("MusicVolume"), 0.3f);
+}
+
 TEST_F(PlatformTest, ACorruptPreferencesFileIsKeptAsideAndDefaultsUsed) {
   { std::ofstream(DataDir() / "preferences.json") << "{not json"; }
   Restart();
@@ -61,6 +76,19 @@ TEST_F(PlatformTest, ACorruptPreferencesFileIsKeptAsideAndDefaultsUsed) {
   EXPECT_EQ(Preferences::GetInt("player"), 1);
 }
 
+TEST_F(PlatformTest, HandEditedNumbersOutOfRangeAreNeitherWrappedNorFatal) {
+  {
+    std::ofstream(DataDir() / "preferences.json")
+        << R"({"huge": 99999999999, "tiny": -99999999999, "player": 2, "far": 1e39})";
+  }
+  Restart();
+  EXPECT_FALSE(Preferences::HasKey("huge"));
+  EXPECT_FALSE(Preferences::HasKey("tiny"));
+  EXPECT_TRUE(Logged("\"huge\": its integer is out of range"));
+  EXPECT_EQ(Preferences::GetInt("player"), 2);
+  EXPECT_EQ(Preferences::GetFloat("far"), std::numeric_limits<float>::infinity());
+}
+
 TEST_F(PlatformTest, AtomicWritesReplaceWholeFilesAndReportFailures) {
   const auto file = DataDir() / "sub" / "x.save";
   WriteFileAtomic(file, "first");
@@ -70,6 +98,14 @@ TEST_F(PlatformTest, AtomicWritesReplaceWholeFilesAndReportFailures) {
   std::filesystem::create_directories(DataDir() / "dir.save");
   EXPECT_THROW(WriteFileAtomic(DataDir() / "dir.save", "x"), std::system_error);
   EXPECT_FALSE(ReadFile(DataDir() / "missing").has_value());
+}
+
+TEST(PathsTest, AnOverriddenDataDirIsAbsoluteAndClean) {
+  const auto cwd = std::filesystem::current_path();
+  EXPECT_EQ(ResolveDataDir("/tmp/saves/"), std::filesystem::path("/tmp/saves"));
+  EXPECT_EQ(ResolveDataDir("/tmp/a/../saves/./"), std::filesystem::path("/tmp/saves"));
+  EXPECT_EQ(ResolveDataDir("rel/"), cwd / "rel");
+  EXPECT_EQ(ResolveDataDir("/"), std::filesystem::path("/"));
 }
 
 TEST_F(PlatformTest, OnlyWebAndMailLinksAreOpened) {

@@ -102,6 +102,15 @@ TEST_F(VariableTest, ValuesRoundTripThroughTheirFiles) {
     f.LoadData();
     EXPECT_EQ(f.value, x);
   }
+  // Hand-edited numbers beyond a float's range read as the infinity on their side.
+  f.redeableFile = true;
+  const std::string path = Folder() + std::to_string(NameHash("speed")) + ".save";
+  for (const auto& [text, expected] : {std::pair{"1e39", std::numeric_limits<float>::infinity()},
+                                       std::pair{"-1e300", -std::numeric_limits<float>::infinity()}}) {
+    { std::ofstream(path, std::ios::binary) << text; }
+    f.LoadData();
+    EXPECT_EQ(f.value, expected) << text;
+  }
   StringVariable s;
   s.name = "who";
   s.redeableFile = true;
