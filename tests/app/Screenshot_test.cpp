@@ -11,6 +11,7 @@ namespace {
 struct Picture {
   int width = 0, height = 0;
   std::vector<unsigned char> rgb;
+  int seeThrough = 0;  // pixels whose alpha is below 255
   const unsigned char* At(int x, int yFromTop) const {
     return &rgb[(static_cast<std::size_t>(yFromTop) * width + x) * 3];
   }
@@ -28,9 +29,14 @@ struct Picture {
 Picture Load(const std::filesystem::path& path) {
   Picture p;
   int channels = 0;
-  unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &channels, 3);
+  unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &channels, 4);
   if (!data) return {};
-  p.rgb.assign(data, data + static_cast<std::size_t>(p.width) * p.height * 3);
+  const std::size_t pixels = static_cast<std::size_t>(p.width) * p.height;
+  p.rgb.resize(pixels * 3);
+  for (std::size_t i = 0; i < pixels; ++i) {
+    std::copy(data + i * 4, data + i * 4 + 3, &p.rgb[i * 3]);
+    p.seeThrough += data[i * 4 + 3] != 255;
+  }
   stbi_image_free(data);
   return p;
 }
@@ -50,6 +56,7 @@ TEST(ScreenshotTest, ThePlaygroundIsDrawnOffscreenWithoutADisplay) {
     const Picture p = Load(png);
     ASSERT_EQ(p.width, c.width) << c.device;
     ASSERT_EQ(p.height, c.height) << c.device;
+    EXPECT_EQ(p.seeThrough, 0) << c.device << ": the picture is opaque, text edges too";
     // The sky in the top corners is the camera's background colour.
     for (int x : {2, p.width - 3}) {
       const unsigned char* sky = p.At(x, 2);

@@ -56,8 +56,12 @@ bool WritePng(const std::filesystem::path& path, const std::vector<std::uint8_t>
     Log::Warning("Screenshot not written: the image is empty");
     return false;
   }
+  // A picture of the frame is opaque: its RGB, whatever the target's alpha holds.
+  const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  std::vector<std::uint8_t> rgb(pixels * 3);
+  for (std::size_t i = 0; i < pixels; ++i) std::memcpy(&rgb[i * 3], &rgba[i * 4], 3);
   stbi_flip_vertically_on_write(0);
-  if (!stbi_write_png(path.string().c_str(), width, height, 4, rgba.data(), width * 4)) {
+  if (!stbi_write_png(path.string().c_str(), width, height, 3, rgb.data(), width * 3)) {
     Log::Warning("Screenshot not written: cannot write " + path.string());
     return false;
   }

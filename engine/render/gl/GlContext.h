@@ -21,7 +21,7 @@ std::string DescribeCurrentContext();
 
 // The pixels of the bound read framebuffer, RGBA rows from the top.
 void ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba);
-// Writes RGBA rows from the top as a PNG; false (and a warning) on failure.
+// Writes RGBA rows from the top as an opaque (RGB) PNG; false (and a warning) on failure.
 bool WritePng(const std::filesystem::path& path, const std::vector<std::uint8_t>& rgba, int width, int height);
 
 class OffscreenContext {

@@ -549,8 +549,13 @@ struct GlRenderer::Impl {
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &targetFbo);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The frame stays opaque: blending (text edges, sprites, the vignette) and
+    // materials with a low alpha would otherwise lower the target's alpha, and a
+    // screenshot or a window under a compositor would show through there.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     RenderSystem& rs = RenderSystem::Of(world);
     if (ok) {
       Gather(rs);
@@ -559,6 +564,7 @@ struct GlRenderer::Impl {
     for (Camera* camera : rs.Cameras()) DrawCamera(*camera, rs, width, height, targetFbo);
     glViewport(0, 0, width, height);
     ui->Draw(world, width, height, *resources, frame, stats.drawCalls);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     if (frame % 60 == 0) resources->Collect(frame);
   }
 };
