@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "app/DeviceProfile.h"
 #include "app/ScriptedPresses.h"
@@ -61,6 +62,25 @@ std::string ChooseScene(const LaunchOptions& o, const engine::World& world) {
   return world.HasScene("MainMenu") ? "MainMenu" : "Playground";
 }
 
+// The renderer's settings, once a GL context is current: the shadow quality
+// asked for on the command line, or what this machine's renderer affords.
+engine::gl::RendererSettings ChooseRendererSettings(const LaunchOptions& o) {
+  using engine::gl::ShadowQuality;
+  engine::gl::RendererSettings settings;
+  const std::pair<const char*, ShadowQuality> named[] = {{"off", ShadowQuality::Off},
+                                                         {"low", ShadowQuality::Low},
+                                                         {"medium", ShadowQuality::Medium},
+                                                         {"high", ShadowQuality::High}};
+  const bool asked = o.shadows != "auto";
+  settings.shadows = engine::gl::RecommendedShadowQuality();
+  for (const auto& [name, quality] : named) {
+    if (asked && o.shadows == name) settings.shadows = quality;
+  }
+  engine::Log::Info(fmt::format("Shadow quality {} ({})", engine::gl::ShadowQualityName(settings.shadows),
+                                asked ? "--shadows" : "recommended for this GL renderer"));
+  return settings;
+}
+
 void LogStartup(const engine::World& world, const LaunchOptions& o, const std::string& scene, std::uint32_t seed,
                 const std::filesystem::path& logFile) {
   engine::Log::Info(fmt::format("lanehop {} ({})", engine::kVersion,
@@ -108,7 +128,7 @@ int RunWindowed(engine::World& world, const LaunchOptions& o, const DeviceProfil
                                 window->GlVersion()));
   world.application.urlOpener = [](const std::string& url) { return engine::OpenUrlWithDesktop(url); };
 
-  engine::gl::GlRenderer renderer;
+  engine::gl::GlRenderer renderer(ChooseRendererSettings(o));
   engine::WindowLoop loop(world, *window, events);
   loop.draw = [&] { renderer.Render(world, world.screen.width, world.screen.height); };
   loop.onScreenChanged = [&world, profile] {
@@ -134,8 +154,16 @@ int RunScreenshot(engine::World& world, const LaunchOptions& o) {
     return 1;
   }
   engine::Log::Info("GL " + engine::gl::DescribeCurrentContext());
-  engine::gl::GlRenderer renderer;
-  world.RunFrames(o.frames >= 0 ? o.frames : kScreenshotDefaultFrames);
+  engine::gl::GlRenderer renderer(ChooseRendererSettings(o));
+  // The picture is of the last frame run: --frames, else --seconds of the
+  // virtual clock (as a headless run counts them), else a default.
+  if (o.frames >= 0) {
+    world.RunFrames(o.frames);
+  } else if (o.seconds >= 0.0) {
+    world.RunSeconds(o.seconds);
+  } else {
+    world.RunFrames(kScreenshotDefaultFrames);
+  }
   renderer.Render(world, world.screen.width, world.screen.height);
   const bool written = context->SavePng(o.screenshot);
   if (written) {

@@ -1,6 +1,10 @@
 #include "app/LaunchOptions.h"
 
+#include <fmt/format.h>
 #include <CLI/CLI.hpp>
+
+#include <cmath>
+#include <cstdlib>
 
 #include "engine/core/Version.h"
 #include "engine/input/InputDevices.h"
@@ -9,11 +13,22 @@ namespace app {
 
 namespace {
 
-const CLI::Validator kNotNegative(
-    [](std::string& text) -> std::string {
-      return !text.empty() && text[0] == '-' ? "must be 0 or more, not " + text : std::string();
-    },
-    "NOT NEGATIVE");
+// Run lengths: a number from 0 up to a limit. CLI11 would take "inf", "nan" or
+// 1e12 as a double and hand it on, where a seconds-to-frames conversion
+// overflows or a NaN quietly reads as "no limit".
+CLI::Validator RunLength(double limit, const char* unit) {
+  return CLI::Validator(
+      [limit, unit](std::string& text) -> std::string {
+        if (!text.empty() && text[0] == '-') return "must be 0 or more, not " + text;
+        char* end = nullptr;
+        const double value = std::strtod(text.c_str(), &end);
+        if (end == text.c_str() || *end != '\0') return std::string();  // not a number: the conversion says so
+        if (!std::isfinite(value)) return "must be a finite number, not " + text;
+        if (value > limit) return fmt::format("must be at most {:.0f} {}, not {}", limit, unit, text);
+        return std::string();
+      },
+      "0 TO " + fmt::format("{:.0f}", limit));
+}
 
 // "W@0.5" -> press W half a second into the run.
 bool ParsePress(const std::string& text, ScriptedPress& out) {
@@ -41,13 +56,17 @@ ParseResult ParseLaunchOptions(int argc, const char* const* argv) {
   std::uint32_t seed = 0;
   std::vector<std::string> presses;
   cli.add_flag("--headless", o.headless, "Run without a window, on a virtual clock of 60 frames a second");
-  cli.add_option("--frames", o.frames, "Run this many frames, then quit")->check(kNotNegative);
-  cli.add_option("--seconds", o.seconds, "Run this many seconds, then quit (headless: 3 unless --frames)")
-      ->check(kNotNegative);
+  cli.add_option("--frames", o.frames, "Run this many frames, then quit")->check(RunLength(kMaxRunFrames, "frames"));
+  cli.add_option("--seconds", o.seconds,
+                 "Run this many seconds, then quit (headless: 3 unless --frames; a screenshot is of the last)")
+      ->check(RunLength(kMaxRunSeconds, "seconds"));
   auto* seedOption = cli.add_option("--seed", seed, "Seed of the random generator");
   cli.add_option("--scene", o.scene, "Start in this scene instead of the main menu");
   cli.add_option("--screenshot", o.screenshot,
-                 "Render offscreen (no display needed) and write a PNG after --frames frames (30 unless given)");
+                 "Render offscreen (no display needed) and write a PNG after --frames frames or --seconds "
+                 "(30 frames unless given)");
+  cli.add_option("--shadows", o.shadows, "Shadow quality (auto: what this machine's GL renderer affords)")
+      ->check(CLI::IsMember({"auto", "off", "low", "medium", "high"}));
   cli.add_option("--data-dir", o.dataDir, "Folder for saves and preferences (default: $LANEHOP_DATA_DIR or XDG)");
   cli.add_option("--device", o.device, "Screen of a simulated device")
       ->check(CLI::IsMember({"desktop", "phone", "phone-notch"}));

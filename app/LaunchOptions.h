@@ -14,12 +14,18 @@ struct ScriptedPress {
   double atSeconds = 0.0;
 };
 
+// The longest run the command line accepts, in seconds (about 11.5 days), and
+// in frames of the virtual clock's 60 a second.
+inline constexpr double kMaxRunSeconds = 1e6;
+inline constexpr int kMaxRunFrames = 60'000'000;
+
 struct LaunchOptions {
   bool headless = false;
-  int frames = -1;  // -1: no limit (headless: --seconds or 3 s)
-  double seconds = -1.0;
+  int frames = -1;        // -1: no limit (headless: --seconds or 3 s)
+  double seconds = -1.0;  // -1: no limit; both are finite and at most kMaxRunSeconds of play
   std::optional<std::uint32_t> seed;
-  std::string scene;  // empty: "MainMenu", else "Playground"
+  std::string scene;             // empty: "MainMenu" if registered, else "Playground"
+  std::string shadows = "auto";  // "auto" (what this machine affords), "off", "low", "medium" or "high"
   std::string screenshot;
   std::string dataDir;
   std::string device = "desktop";

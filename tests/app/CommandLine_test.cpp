@@ -52,6 +52,12 @@ TEST_F(CommandLineTest, BadOptionsAreRefusedClearly) {
       {{"--bogus"}, "--bogus"},
       {{"--frames", "-3"}, "--frames: must be 0 or more"},
       {{"--seconds", "soon"}, "--seconds"},
+      {{"--seconds", "inf"}, "--seconds: must be a finite number, not inf"},
+      {{"--seconds", "nan"}, "--seconds: must be a finite number, not nan"},
+      {{"--seconds", "1e12"}, "--seconds: must be at most 1000000 seconds"},
+      {{"--frames", "1e12"}, "--frames: must be at most 60000000 frames"},
+      {{"--frames", "infinity"}, "--frames: must be a finite number"},
+      {{"--shadows", "ultra"}, "ultra not in {auto,off,low,medium,high}"},
       {{"--device", "tablet"}, "tablet not in {desktop,phone,phone-notch}"},
       {{"--press", "W"}, "not KEY@SECONDS"},
       {{"--audio-out", "x.wav"}, "--audio-out needs --headless"},
@@ -59,7 +65,7 @@ TEST_F(CommandLineTest, BadOptionsAreRefusedClearly) {
   };
   for (const auto& c : cases) {
     const auto run = Run(c.args);
-    EXPECT_EQ(run.exitCode, 2) << c.args[0];
+    EXPECT_EQ(run.exitCode, 2) << c.args[0] << " " << (c.args.size() > 1 ? c.args[1] : "");
     EXPECT_THAT(run.output, HasSubstr(c.says));
   }
 }

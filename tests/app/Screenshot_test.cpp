@@ -75,6 +75,30 @@ TEST(ScreenshotTest, ThePlaygroundIsDrawnOffscreenWithoutADisplay) {
   }
 }
 
+// A screenshot after --seconds is of the frame that many seconds in; the
+// shadow quality is what the GL renderer affords, or what --shadows asks.
+TEST(ScreenshotTest, SecondsCountAndTheShadowQualityIsLogged) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* frames;
+    const char* shadows;
+  } cases[] = {
+      {{"--seconds", "0.5"}, "Finished after 30 frames", "Shadow quality (low|medium|high) \\(recommended"},
+      {{"--seconds", "0.1", "--shadows", "off"}, "Finished after 6 frames", "Shadow quality off \\(--shadows\\)"},
+  };
+  for (const auto& c : cases) {
+    testing_support::TempDir home;
+    std::vector<std::string> args{"--scene", "Playground", "--screenshot", (home.Path() / "shot.png").string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const auto run = testing_support::RunLanehop(args, home.Path(), {testing_support::kNoLibraryLeakCheck});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto log = engine::ReadFile(home.Path() / "state/lanehop/lanehop.log");
+    ASSERT_TRUE(log);
+    EXPECT_THAT(*log, testing::HasSubstr(c.frames));
+    EXPECT_THAT(*log, testing::ContainsRegex(c.shadows));
+  }
+}
+
 TEST(ScreenshotTest, AnUnwritablePathFailsClearly) {
   testing_support::TempDir home;
   const auto run = testing_support::RunLanehop({"--screenshot", "/nonexistent/dir/shot.png", "--frames", "1"},

@@ -578,6 +578,20 @@ ShadowQuality RecommendedShadowQuality() {
   return SDL_GetCPUCount() <= 4 ? ShadowQuality::Low : ShadowQuality::Medium;
 }
 
+const char* ShadowQualityName(ShadowQuality quality) {
+  switch (quality) {
+    case ShadowQuality::Off:
+      return "off";
+    case ShadowQuality::Low:
+      return "low";
+    case ShadowQuality::Medium:
+      return "medium";
+    case ShadowQuality::High:
+      return "high";
+  }
+  return "?";
+}
+
 GlRenderer::GlRenderer(RendererSettings settings) : impl_(std::make_unique<Impl>()) { impl_->settings = settings; }
 GlRenderer::~GlRenderer() = default;
 bool GlRenderer::Ok() const { return impl_->ok; }

@@ -22,6 +22,8 @@ enum class ShadowQuality { Off, Low, Medium, High };
 // The shadow quality this machine affords: High on a GPU; with a software
 // renderer Low up to 4 cores, Medium above. Needs a current context.
 ShadowQuality RecommendedShadowQuality();
+// "off", "low", "medium" or "high", for log lines.
+const char* ShadowQualityName(ShadowQuality quality);
 
 struct RendererSettings {
   ShadowQuality shadows = ShadowQuality::Medium;
