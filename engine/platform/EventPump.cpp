@@ -108,6 +108,9 @@ void EventPump::HandleWindowEvent(const SDL_Event& e, World& world) {
       closeRequested_ = true;
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
+      // Releases made while another window has the keyboard never reach us:
+      // whatever is held now is let go of.
+      Input::QueueFocusLost();
       Application::SetFocused(false);
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -116,6 +119,7 @@ void EventPump::HandleWindowEvent(const SDL_Event& e, World& world) {
     case SDL_WINDOWEVENT_MINIMIZED:
       minimised_ = true;
       Log::Info("Window minimised: drawing paused");
+      Input::QueueFocusLost();
       Application::SetFocused(false);
       break;
     case SDL_WINDOWEVENT_RESTORED:

@@ -49,6 +49,35 @@ TEST_F(EventPumpTest, FocusChangesAreRaisedOnceEach) {
   EXPECT_EQ(heard.back(), false);
 }
 
+// A key held when the window loses the focus (or is minimised) never sees its
+// release: the pump lets go of it, and the action it drives cancels.
+TEST_F(EventPumpTest, LosingTheFocusLetsGoOfHeldKeys) {
+  InputAction& move = Input::System().AddAction("Move", 0);
+  move.AddBinding(InputBinding::Composite(Key::W, Key::S, Key::A, Key::D));
+  move.Enable();
+  int canceled = 0;
+  move.canceled.Join([&](const InputContext&) { ++canceled; });
+  for (Uint8 goes : {Uint8(SDL_WINDOWEVENT_FOCUS_LOST), Uint8(SDL_WINDOWEVENT_MINIMIZED)}) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = SDL_SCANCODE_W;
+    SDL_PushEvent(&e);
+    pump.Pump(World());
+    World().RunFrames(1);
+    ASSERT_TRUE(Input::IsKeyDown(Key::W));
+    EXPECT_EQ(move.ReadValue(), Vec2(0, 1));
+    const int before = canceled;
+    Push(SDL_WINDOWEVENT, goes);
+    pump.Pump(World());
+    World().RunFrames(1);
+    EXPECT_FALSE(Input::IsKeyDown(Key::W)) << int(goes);
+    EXPECT_EQ(move.ReadValue(), Vec2(0, 0));
+    EXPECT_EQ(canceled, before + 1);
+    Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED);
+    pump.Pump(World());
+  }
+}
+
 TEST_F(EventPumpTest, CloseQuitAndApplicationQuitEndTheLoop) {
   for (Uint32 type : {Uint32(SDL_QUIT), Uint32(SDL_WINDOWEVENT)}) {
     EventPump p(nullptr);
