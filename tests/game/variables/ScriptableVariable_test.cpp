@@ -1,7 +1,9 @@
 // Persistent variables: notification, file names, file contents, load, erase.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <fstream>
+#include <vector>
 
 #include "game/variables/FloatVariable.h"
 #include "game/variables/IntVariable.h"
@@ -130,8 +132,16 @@ TEST_F(VariableTest, AMissingFileWarnsAndKeepsTheValue) {
   const std::string path = Folder() + std::to_string(NameHash("ghost")) + ".save";
   EXPECT_TRUE(Logged("File not found: <color=red>" + path + "</color>"));
   EXPECT_EQ(v.finderPath(), Folder());
-  v.EraseData();  // no file: nothing reported, the value still resets
+  const auto entries = [&] {
+    std::vector<std::filesystem::path> all;
+    for (const auto& e : std::filesystem::directory_iterator(DataDir())) all.push_back(e.path());
+    std::sort(all.begin(), all.end());
+    return all;
+  };
+  const auto before = entries();
+  v.EraseData();  // no file: nothing reported, nothing touched, the value still resets
   EXPECT_EQ(v.value, 0);
+  EXPECT_EQ(entries(), before);
   v.SaveData();
   EXPECT_EQ(v.finderPath(), path);
 }
@@ -166,6 +176,15 @@ TEST_F(VariableTest, EqualNamesShareAFileAndRenamingMovesIt) {
   a.SaveData();
   b.LoadData();
   EXPECT_EQ(b.value, 3);
+  // Files are named by the hash alone: two names that hash alike share one too.
+  IntVariable c, d;
+  c.name = "!xBx";
+  d.name = "\"x!x";
+  ASSERT_EQ(NameHash(c.name), NameHash(d.name));
+  c.value = 8;
+  c.SaveData();
+  d.LoadData();
+  EXPECT_EQ(d.value, 8);
   a.name = "renamed";
   a.value = 0;
   a.LoadData();
