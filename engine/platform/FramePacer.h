@@ -2,8 +2,8 @@
 // How long to wait before the next frame, so that the frame rate holds its cap
 // whether or not vertical sync is on. Some drivers accept a swap interval and
 // then do not wait (virtual X servers, software GL): the pacer watches the
-// frame times and, if the swap does not pace, sleeps instead. Pure arithmetic
-// on a clock the caller reads: tested without a window.
+// frame times for the whole run and, if the swap does not pace, sleeps
+// instead. Pure arithmetic on a clock the caller reads: tested without a window.
 namespace engine {
 
 struct PacingSettings {
@@ -22,7 +22,10 @@ class FramePacer {
   // intervals so that the average holds; after a stall the schedule restarts
   // instead of racing to catch up.
   double WaitBeforeNextFrame(double now, PacingSettings s);
-  // True once the swap was seen not to wait although vertical sync was accepted.
+  // True once the swap was seen not to wait although vertical sync was accepted:
+  // the mean frame time of some run of kProbeFrames frames fell well below
+  // the refresh interval. It then stays true (the pacer's own sleeps would
+  // hide a swap that began to wait again).
   bool SwapIgnoresVSync() const { return swapIgnoresVSync_; }
 
  private:

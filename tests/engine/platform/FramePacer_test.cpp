@@ -25,24 +25,30 @@ TEST(FramePacerTest, IntervalFollowsTheSettings) {
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(FramePacer::Interval(c.s), c.interval);
 }
 
-// Frames that take `work` seconds each, paced by `pacer`: the mean frame time over `frames`.
-double MeanFrameTime(FramePacer& pacer, const PacingSettings& s, double work, int frames, double swapWait = 0.0) {
+// A pacer on a fake steady clock that only moves forward.
+struct PacedRun {
+  FramePacer pacer;
   double now = 0.0;
-  for (int i = 0; i < frames; ++i) {
-    now += work;
-    if (s.vSyncActive) now += swapWait;
-    now += pacer.WaitBeforeNextFrame(now, s);
+  // Frames that take `work` seconds each (and `swapWait` more in a swap that
+  // waits for the display): their mean frame time.
+  double Frames(const PacingSettings& s, double work, int frames, double swapWait = 0.0) {
+    const double start = now;
+    for (int i = 0; i < frames; ++i) {
+      now += work;
+      if (s.vSyncActive) now += swapWait;
+      now += pacer.WaitBeforeNextFrame(now, s);
+    }
+    return (now - start) / frames;
   }
-  return now / frames;
-}
+};
 
 TEST(FramePacerTest, CapHoldsOnAverageWithVSyncOff) {
-  FramePacer pacer;
+  PacedRun run;
   const PacingSettings s{60, 0, 60.0, false};
-  EXPECT_NEAR(MeanFrameTime(pacer, s, 0.004, 600), 1.0 / 60.0, 1e-4);
+  EXPECT_NEAR(run.Frames(s, 0.004, 600), 1.0 / 60.0, 1e-4);
   // Frames slower than the cap are not slowed further.
-  FramePacer slow;
-  EXPECT_NEAR(MeanFrameTime(slow, s, 0.025, 100), 0.025, 1e-9);
+  PacedRun slow;
+  EXPECT_NEAR(slow.Frames(s, 0.025, 100), 0.025, 1e-9);
 }
 
 TEST(FramePacerTest, AStallDoesNotMakeTheNextFramesRace) {
@@ -56,15 +62,29 @@ TEST(FramePacerTest, AStallDoesNotMakeTheNextFramesRace) {
 }
 
 TEST(FramePacerTest, ASwapThatIgnoresVSyncIsCaughtAndCapped) {
-  FramePacer fake;
+  PacedRun fake;
   const PacingSettings s{-1, 1, 60.0, true};
-  MeanFrameTime(fake, s, 0.002, 40);  // the driver accepted vsync but returns at once
-  EXPECT_TRUE(fake.SwapIgnoresVSync());
-  EXPECT_NEAR(MeanFrameTime(fake, s, 0.002, 300), 1.0 / 60.0, 1e-3);
+  fake.Frames(s, 0.002, 40);  // the driver accepted vsync but returns at once
+  EXPECT_TRUE(fake.pacer.SwapIgnoresVSync());
+  EXPECT_NEAR(fake.Frames(s, 0.002, 300), 1.0 / 60.0, 1e-3);
 
-  FramePacer real;
-  MeanFrameTime(real, s, 0.002, 60, 1.0 / 60.0 - 0.002);  // a swap that waits for the display
-  EXPECT_FALSE(real.SwapIgnoresVSync());
+  PacedRun real;
+  real.Frames(s, 0.002, 600, 1.0 / 60.0 - 0.002);  // a swap that waits for the display, all run long
+  EXPECT_FALSE(real.pacer.SwapIgnoresVSync());
+}
+
+// Slow frames at start-up (loading, first shader builds) do not hide a swap
+// that ignores vsync: it is caught once frames run fast, and capped.
+TEST(FramePacerTest, SlowFirstFramesDoNotHideASwapThatIgnoresVSync) {
+  const PacingSettings s{-1, 1, 60.0, true};
+  for (int slowFrames : {20, 45, 200}) {
+    PacedRun run;
+    run.Frames(s, 0.05, slowFrames);
+    EXPECT_FALSE(run.pacer.SwapIgnoresVSync()) << slowFrames;
+    run.Frames(s, 0.002, 60);
+    EXPECT_TRUE(run.pacer.SwapIgnoresVSync()) << slowFrames;
+    EXPECT_NEAR(run.Frames(s, 0.002, 300), 1.0 / 60.0, 1e-3) << slowFrames;
+  }
 }
 
 }  // namespace
