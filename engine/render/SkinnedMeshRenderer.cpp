@@ -1,9 +1,24 @@
 // Skinned meshes: the current pose, baked on the CPU (rigid, one bone a vertex).
 #include "engine/render/SkinnedMeshRenderer.h"
 
+#include <cmath>
+
 #include "engine/core/World.h"
 
 namespace engine {
+
+namespace {
+// Moving the whole character leaves its bones where they were in its space,
+// give or take rounding in the inverse: that is no new pose.
+bool SamePlacement(const Mat4& a, const Mat4& b) {
+  for (int c = 0; c < 4; ++c) {
+    for (int r = 0; r < 4; ++r) {
+      if (std::fabs(a[c][r] - b[c][r]) > 1e-5f) return false;
+    }
+  }
+  return true;
+}
+}  // namespace
 
 void SkinnedMeshRenderer::BakeMesh(Mesh& out) const {
   const Mesh* src = sharedMesh.get();
@@ -38,13 +53,35 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& out) const {
   out.MarkChanged();
 }
 
+bool SkinnedMeshRenderer::PoseMoved() {
+  bool moved = false;
+  if (!sharedMesh || sharedMesh->Id() != posedMeshId_ || sharedMesh->Version() != posedMeshVersion_) {
+    posedMeshId_ = sharedMesh ? sharedMesh->Id() : 0;
+    posedMeshVersion_ = sharedMesh ? sharedMesh->Version() : 0;
+    moved = true;
+  }
+  if (posedBones_.size() != bones.size()) {
+    posedBones_.resize(bones.size());
+    moved = true;
+  }
+  const Mat4 toLocal = GetTransform().WorldToLocal();
+  for (std::size_t b = 0; b < bones.size(); ++b) {
+    // A missing bone reads as the zero matrix, which no placement is.
+    const SceneObject* bone = bones[b].Get();
+    const Mat4 placement = bone ? toLocal * bone->transform.LocalToWorld() : Mat4(0.0f);
+    if (!SamePlacement(placement, posedBones_[b])) {
+      posedBones_[b] = placement;
+      moved = true;
+    }
+  }
+  return moved;
+}
+
 const Mesh& SkinnedMeshRenderer::CurrentPose() {
   const std::uint64_t frame = GetWorld().time.frameCount;
-  if (poseFrame_ != frame || posedFrom_ != sharedMesh.get()) {
-    BakeMesh(pose_);
-    poseFrame_ = frame;
-    posedFrom_ = sharedMesh.get();
-  }
+  if (poseFrame_ == frame && sharedMesh && sharedMesh->Id() == posedMeshId_) return pose_;
+  poseFrame_ = frame;
+  if (PoseMoved()) BakeMesh(pose_);
   return pose_;
 }
 

@@ -24,14 +24,22 @@ class SkinnedMeshRenderer : public Renderer {
 
   // Writes the current pose into `out` (its arrays are reused, its version moves on).
   void BakeMesh(Mesh& out) const;
-  // The current pose, baked at most once per frame into a mesh this renderer owns.
+  // The current pose, in a mesh this renderer owns: baked again (and its
+  // version moved on, so it is uploaded again) only when a bone moved in the
+  // renderer's space, a bone went, or the shared mesh changed.
   const Mesh& CurrentPose();
   bool WorldBounds(Bounds& out) const override;
 
  private:
+  // Compares each bone's placement in the renderer's space, and the shared
+  // mesh's id and version, with those of the last bake; records the new ones.
+  bool PoseMoved();
+
   Mesh pose_;
   std::uint64_t poseFrame_ = ~0ull;
-  const Mesh* posedFrom_ = nullptr;
+  std::uint64_t posedMeshId_ = 0;
+  std::uint32_t posedMeshVersion_ = 0;
+  std::vector<Mat4> posedBones_;  // reused: checking allocates nothing once sized
 };
 
 }  // namespace engine

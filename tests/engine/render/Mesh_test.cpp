@@ -1,6 +1,8 @@
 // Mesh building, skinned-pose baking.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/render/Render.h"
 #include "tests/support/TestWorld.h"
 
@@ -88,6 +90,49 @@ TEST_F(SkinTest, BakeCapturesTheCurrentPoseInTheRenderersSpace) {
   World().RunFrames(1);
   skin.BakeMesh(baked);
   EXPECT_NEAR(baked.GetBounds().max.x, 2.0f, 1e-5f);
+}
+
+// The drawn pose is baked again only when it changes, so a character standing
+// still (or moving whole, bones and all) is not uploaded anew every frame.
+TEST_F(SkinTest, TheCurrentPoseChangesOnlyWhenABoneMovesInTheRenderersSpace) {
+  auto mesh = MeshBuilder().SetBone(0).Box({0, 0, 0}, {1, 1, 1}, Color::White()).Build("Block");
+  SceneObject& character = World().CreateObject("Character");
+  SceneObject& bone = World().CreateObject("Bone", &character.transform);
+  auto& skin = character.AddComponent<SkinnedMeshRenderer>();
+  skin.sharedMesh = mesh;
+  skin.bones = {bone};
+  auto versionAfterFrame = [&] {
+    World().RunFrames(1);
+    return skin.CurrentPose().Version();
+  };
+  std::uint32_t version = versionAfterFrame();
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool posed;
+  } steps[] = {
+      {"nothing", [] {}, false},
+      {"the whole character moves",
+       [&] {
+         character.transform.SetPosition({3, 0, 1});
+       },
+       false},
+      {"the bone moves",
+       [&] {
+         bone.transform.SetLocalPosition({0, 0.5f, 0});
+       },
+       true},
+      {"nothing again", [] {}, false},
+      {"the mesh is edited", [&] { mesh->MarkChanged(); }, true},
+      {"the bone is destroyed", [&] { World().Destroy(bone); }, true},
+      {"nothing once more", [] {}, false},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    const std::uint32_t now = versionAfterFrame();
+    EXPECT_EQ(now != version, step.posed) << step.what;
+    version = now;
+  }
 }
 
 }  // namespace
