@@ -8,9 +8,10 @@
 namespace content {
 
 void RegisterAll(engine::World& world) {
-  // Build indices follow the order of registration: the game's own scenes
-  // ("MainMenu" 0, "Gameplay-Single" 1, "Gameplay-Multi" 2) go first, the
-  // playground after them.
+  // Build indices follow the order of registration. The game's own scenes
+  // ("MainMenu" 0, "Gameplay-Single" 1, "Gameplay-Multi" 2) are not made yet;
+  // when they are, they are registered here before the playground, so that
+  // they keep those indices.
   RegisterPlayground(world);
   RegisterAudio(world);
   RegisterUiResources(world);

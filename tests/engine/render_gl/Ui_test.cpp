@@ -1,5 +1,5 @@
 // Pixel facts of the UI drawing: labels in their colours inside their
-// rectangles, image fills, canvas-group alpha, and a missing font.
+// rectangles, underlines, image fills, canvas-group alpha, and a missing font.
 #include <gtest/gtest.h>
 
 #include "engine/render/gl/FontAtlas.h"
@@ -67,6 +67,38 @@ TEST_F(UiDrawTest, ALabelDrawsItsColoursInsideItsRectangle) {
       if (p.r > 200 && p.b < 50) yellowMinX = std::min(yellowMinX, x);
     }
   EXPECT_LT(cyanMaxX, yellowMinX + 2);
+
+  // The yellow words, "CD" and the underlined "e", split by the space between
+  // them (wider than the gap between two letters).
+  auto yellow = [&](int x, int y) {
+    const Rgba p = At(x, y);
+    return p.r > 200 && p.g > 200 && p.b < 60;
+  };
+  std::vector<std::pair<int, int>> words;  // [first, last] columns
+  for (int x = 40, gap = 99; x < 280; ++x) {
+    bool any = false;
+    for (int y = 60; y < 120 && !any; ++y) any = yellow(x, y);
+    if (!any) {
+      ++gap;
+      continue;
+    }
+    if (gap > 9) words.push_back({x, x});
+    words.back().second = x;
+    gap = 0;
+  }
+  ASSERT_EQ(words.size(), 2u);
+  auto lowestRow = [&](std::pair<int, int> word) {
+    for (int y = 60; y < 120; ++y)
+      for (int x = word.first; x <= word.second; ++x)
+        if (yellow(x, y)) return y;
+    return 120;
+  };
+  // The underline lies below the baseline, where "CD" stands, and spans the whole "e".
+  const int baseline = lowestRow(words[0]), underline = lowestRow(words[1]);
+  EXPECT_LT(underline, baseline - 1);
+  int run = 0;
+  for (int x = words[1].first; x <= words[1].second; ++x) run += yellow(x, underline);
+  EXPECT_GE(run, words[1].second - words[1].first);
 }
 
 TEST_F(UiDrawTest, FilledImagesAndGroupAlpha) {
