@@ -109,6 +109,57 @@ TEST_F(EventPumpTest, AGamepadNeverOpenedGoingAwayIsOnlyLogged) {
   EXPECT_TRUE(Logged("never opened", LogLevel::Info));
 }
 
+// A pad plugged in mid-run: SDL's virtual joystick, which SDL maps as a
+// gamepad itself, arrives through SDL's own device events; its first press
+// claims it for the player whose actions read a gamepad, and unplugging it
+// tells that player the pad is lost.
+TEST_F(EventPumpTest, APluggedInGamepadIsOpenedClaimedOnItsFirstPressAndLost) {
+  InputAction& jump = Input::System().AddAction("Jump", 0);
+  jump.AddBinding(InputBinding::Button(GamepadButton::South));
+  jump.Enable();
+  int performed = 0;
+  jump.performed.Join([&](const InputContext&) { ++performed; });
+  std::vector<std::pair<int, int>> claimed, lost;
+  Input::System().onGamepadClaimed.Join([&](int player, int id) { claimed.push_back({player, id}); });
+  Input::System().onGamepadLost.Join([&](int player, int id) { lost.push_back({player, id}); });
+
+  SDL_VirtualJoystickDesc pad{};
+  pad.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  pad.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  pad.naxes = SDL_CONTROLLER_AXIS_MAX;
+  pad.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  pad.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1u;
+  pad.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1u;
+  pad.name = "Test Pad";
+  const int deviceIndex = SDL_JoystickAttachVirtualEx(&pad);
+  if (deviceIndex < 0) GTEST_SKIP() << "no virtual joystick here: " << SDL_GetError();
+  const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+  pump.Pump(World());
+  World().RunFrames(1);
+  ASSERT_EQ(pump.OpenGamepadCount(), 1u) << "the pad was not opened as a gamepad";
+  EXPECT_TRUE(Logged("Gamepad connected: Test Pad", LogLevel::Info));
+  ASSERT_EQ(Input::System().Gamepads().size(), 1u);
+  EXPECT_EQ(Input::System().GamepadOwner(id), -1) << "a pad is claimed by a press, not by arriving";
+
+  SDL_Joystick* joystick = SDL_JoystickFromInstanceID(id);
+  ASSERT_NE(joystick, nullptr);
+  ASSERT_EQ(SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED), 0) << SDL_GetError();
+  SDL_JoystickUpdate();
+  pump.Pump(World());
+  World().RunFrames(1);
+  EXPECT_EQ(performed, 1);
+  EXPECT_EQ(Input::System().GamepadOwner(id), 0);
+  EXPECT_EQ(claimed, (std::vector<std::pair<int, int>>{{0, id}}));
+
+  int index = 0;
+  while (index < SDL_NumJoysticks() && SDL_JoystickGetDeviceInstanceID(index) != id) ++index;
+  ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
+  pump.Pump(World());
+  World().RunFrames(1);
+  EXPECT_EQ(pump.OpenGamepadCount(), 0u);
+  EXPECT_EQ(lost, (std::vector<std::pair<int, int>>{{0, id}}));
+}
+
 TEST_F(EventPumpTest, KeysReachTheInputStepAndRepeatsAreNoPresses) {
   SDL_Event e{};
   e.type = SDL_KEYDOWN;
