@@ -30,9 +30,6 @@ TimelineAsset MakeHalfFade(const char* name) {
 // A hidden panel must not catch the presses meant for the one shown over it:
 // a panel takes the pointer from the start of its show, and no longer from the
 // start of its hide.
-// A hidden panel must not catch the presses meant for the one shown over it:
-// a panel takes the pointer from the start of its show, and no longer from the
-// start of its hide.
 TimelineAsset MakePopup(const char* name, float fromAlpha, float toAlpha, float fromScale, float toScale) {
   TimelineAsset t(name);
   t.duration = kPopupSeconds;
@@ -83,7 +80,7 @@ void BuildTransition(SceneObject& root) {
   Stretched(cover);
   auto& image = cover.AddComponent<Image>();
   image.color = Color::Clear();
-  image.raycastTarget = false;  // a clear cover must not swallow the menus' presses
+  image.raycastTarget = false;  // the menus' presses go through, except while a fade runs
 
   auto& transition = root.AddComponent<TimelineUITransition>();
   transition.fadeOut = &FadeOutTimeline();

@@ -5,6 +5,9 @@
 //
 // With the double-release check on, releasing an object that is already free
 // is refused with an error line instead of corrupting the pool.
+//
+// An object taken out that will never come back (destroyed by someone else)
+// is given up with Forget, so the counts stay true.
 #include <algorithm>
 #include <functional>
 #include <utility>
@@ -57,6 +60,11 @@ class Pool {
       if (hooks_.onDestroy) hooks_.onDestroy(item);
       --countAll_;
     }
+  }
+
+  // Stops counting one object that is out; with none out it does nothing.
+  void Forget() {
+    if (CountActive() > 0) --countAll_;
   }
 
   // Destroys every free object.

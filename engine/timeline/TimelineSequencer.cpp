@@ -45,7 +45,7 @@ void TimelineSequencer::Play(const TimelineAsset& asset) {
 
 void TimelineSequencer::Play() {
   if (!playableAsset) return;
-  if (boundAsset_ != playableAsset) RebindOutputs();
+  RebindOutputs();  // a few look-ups by name, and the bound objects may have been made again
   time_ = 0.0;
   state_ = PlayState::Playing;
   Evaluate();

@@ -2,12 +2,12 @@
 // Plays a timeline asset on its scene object's UI. Time advances every frame
 // (in Update) by the game or real frame time times the root playback speed;
 // time and duration are double-precision seconds. The tracks are bound to
-// their objects when a timeline starts (or on RebindOutputs); an object that
-// has gone since is skipped.
+// their objects each time a timeline starts (or on RebindOutputs), so a replay
+// finds objects made again since; an object that has gone since is skipped.
 //
-// `stopped` is raised whenever playing ends: a timeline that stops at its end,
-// Stop() by hand, or a new Play() is never a stop. A holding timeline never
-// stops by itself: it keeps playing with its time at the duration.
+// `stopped` is raised when a timeline that stops at its end reaches it, and by
+// Stop() while playing or paused. A new Play() is not a stop. A holding
+// timeline never stops by itself: it keeps playing with its time at the duration.
 #include <vector>
 
 #include "engine/core/Component.h"

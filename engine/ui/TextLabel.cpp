@@ -3,8 +3,14 @@
 namespace engine {
 
 void TextLabel::SetText(std::string_view text) {
-  if (text == text_) return;  // a score set every frame costs nothing while it stands
+  // A score set every frame costs nothing while it stands.
+  if (text == text_ && richText == parsedRich_) return;
   text_.assign(text);
+  Parse();
+}
+
+void TextLabel::Parse() const {
+  parsedRich_ = richText;
   if (richText) {
     ParseRichText(text_, plain_, runs_);
   } else {

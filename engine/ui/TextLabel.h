@@ -1,6 +1,7 @@
 #pragma once
 // A UI text label with rich text. Setting the text parses it once into the
-// plain text and its runs of style, which the renderer draws.
+// plain text and its runs of style, which the renderer draws; switching
+// richText parses it again, the new way, when it is next read or set.
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,13 +26,23 @@ class TextLabel final : public Graphic {
   const std::string& Text() const { return text_; }
   void SetText(std::string_view text);
   // The text without its tags, and its runs of one style each.
-  const std::string& PlainText() const { return plain_; }
-  std::span<const TextRun> Runs() const { return runs_; }
+  const std::string& PlainText() const {
+    if (richText != parsedRich_) Parse();
+    return plain_;
+  }
+  std::span<const TextRun> Runs() const {
+    if (richText != parsedRich_) Parse();
+    return runs_;
+  }
 
  private:
+  void Parse() const;
+
   std::string text_;
-  std::string plain_;
-  std::vector<TextRun> runs_;
+  // What text_ shows, as of the last parse, and whether that parse read its tags.
+  mutable std::string plain_;
+  mutable std::vector<TextRun> runs_;
+  mutable bool parsedRich_ = true;
 };
 
 }  // namespace engine

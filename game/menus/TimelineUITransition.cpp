@@ -7,6 +7,28 @@
 
 using namespace engine;
 
+namespace {
+
+// Makes the cover a pointer target for as long as it lives: a fade holds one
+// from its start until the screen is uncovered (or the fade is cut short), so
+// nothing under the cover is pressed while the screen changes.
+class CoverTakesPointer {
+ public:
+  explicit CoverTakesPointer(Ref<Image> cover) : cover_(cover) {
+    if (Image* image = cover_.Get()) image->raycastTarget = true;
+  }
+  ~CoverTakesPointer() {
+    if (Image* image = cover_.Get()) image->raycastTarget = false;
+  }
+  CoverTakesPointer(const CoverTakesPointer&) = delete;
+  CoverTakesPointer& operator=(const CoverTakesPointer&) = delete;
+
+ private:
+  Ref<Image> cover_;
+};
+
+}  // namespace
+
 Ref<TimelineUITransition> TimelineUITransition::instance;
 
 TimelineUITransition* TimelineUITransition::Instance() {
@@ -36,6 +58,7 @@ void TimelineUITransition::FadeStart(Gradient inGradient, Gradient outGradient, 
 }
 
 Routine TimelineUITransition::FadeStart(float speed, Callback<> action) {
+  const CoverTakesPointer block(backgroundImage);
   onFadeInEndAction = std::move(action);
   Play(fadeOut, speed);
   while (TimelineSequencer* d = Covering()) {

@@ -4,7 +4,8 @@
 // and kept across scene loads. A fade covers the screen (the first timeline,
 // coloured by fadeInGradient), runs its callback while covered, then uncovers
 // it (the second timeline, coloured by fadeOutGradient). The timelines must
-// hold their last frame and run on real time.
+// hold their last frame and run on real time. While a fade runs the cover
+// takes every press, so nothing under it is pressed while the screen changes.
 //
 // A fade asked for while one runs is ignored: the running one keeps its
 // gradients and its callback.

@@ -33,6 +33,7 @@ class UINotificationManager : public engine::Component {
 
  private:
   void CreatePool();
+  engine::Ref<UINotificationMessage> TakeMessage();
 
   static engine::Ref<UINotificationManager> instance;
   std::unique_ptr<MessagePool> pool;

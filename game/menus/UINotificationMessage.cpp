@@ -16,18 +16,20 @@ void UINotificationMessage::OnCreate() {
 
 Routine UINotificationMessage::ShowNotification(std::string message, Callback<> endAction, float duration) {
   // This routine belongs to the manager: the message may go while it waits.
+  // The toast then ends at once, and endAction still runs, for the manager's
+  // pool to forget the message instead of waiting for it for ever.
   const Ref<UINotificationMessage> self = this;
+  auto gone = [&self] { return !self || self->IsDestroyed(); };
   const float t1 = 0.25f * duration;
   const float t2 = 0.5f * duration;
   GetTransform().SetAsFirstSibling();
   if (TextLabel* label = textMesh.Get()) label->SetText(message);
   co_await StartRoutine(LerpRoutine(middleAnchor, fadeInBehavior, 1.0f, t1));
-  if (!self) co_return;
-  co_await WaitRealSeconds(t2);
-  if (!self) co_return;
-  co_await StartRoutine(LerpRoutine(endAnchor, fadeOutBehavior, 0.0f, t1));
-  if (!self) co_return;
-  if (RectTransform* r = rectTransform.Get()) r->SetAnchors(startAnchor.minAnchor, startAnchor.maxAnchor);
+  if (!gone()) co_await WaitRealSeconds(t2);
+  if (!gone()) co_await StartRoutine(LerpRoutine(endAnchor, fadeOutBehavior, 0.0f, t1));
+  if (!gone()) {
+    if (RectTransform* r = rectTransform.Get()) r->SetAnchors(startAnchor.minAnchor, startAnchor.maxAnchor);
+  }
   endAction();
 }
 

@@ -21,7 +21,8 @@ class UINotificationMessage : public engine::Component {
   Anchor endAnchor{{1.0f, 0.0f}, {2.0f, 1.0f}};
   engine::Ref<engine::TextLabel> textMesh;
 
-  // In: a quarter of `duration`; shown: half; out: a quarter. Then endAction.
+  // In: a quarter of `duration`; shown: half; out: a quarter. Then endAction,
+  // which also runs (at once) if the message is destroyed meanwhile.
   engine::Routine ShowNotification(std::string message, engine::Callback<> endAction, float duration);
 
  protected:

@@ -52,4 +52,17 @@ TEST_F(PoolTest, ASecondReleaseIsRefusedWhenChecked) {
   EXPECT_NE(pool.Get(), pool.Get());
 }
 
+TEST_F(PoolTest, AForgottenObjectIsNoLongerCounted) {
+  auto pool = MakePool(10);
+  pool.Get();
+  const int b = pool.Get();
+  pool.Release(b);
+  pool.Forget();  // the first one, lost while out
+  EXPECT_EQ(pool.CountAll(), 1);
+  EXPECT_EQ(pool.CountActive(), 0);
+  pool.Forget();  // none out: nothing to forget
+  EXPECT_EQ(pool.CountAll(), 1);
+  EXPECT_EQ(pool.CountInactive(), 1);
+}
+
 }  // namespace

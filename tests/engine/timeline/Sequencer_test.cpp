@@ -133,4 +133,15 @@ TEST_F(SequencerTest, RebindingFindsObjectsMadeAfterTheFirstPlay) {
   EXPECT_FLOAT_EQ(sequencer->RootSpeed(), 1.0f);
 }
 
+TEST_F(SequencerTest, ReplayingTheSameTimelineFindsObjectsMadeAgain) {
+  sequencer->Play(asset);
+  World().Destroy(rect->Object());
+  World().RunFrames(1);
+  SceneObject& again = World().CreateObject("Title", &sequencer->GetTransform());
+  RectTransform& newRect = again.AddComponent<RectTransform>();
+  sequencer->Play(asset);
+  World().RunFrames(60);
+  EXPECT_EQ(newRect.anchoredPosition, Vec2(0, 50));
+}
+
 }  // namespace

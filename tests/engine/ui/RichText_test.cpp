@@ -57,4 +57,17 @@ TEST(TextLabelTest, SettingTheTextParsesItAndPlainLabelsKeepTheirTags) {
   EXPECT_EQ(label.PlainText(), "<b>Go</b>");
 }
 
+TEST(TextLabelTest, SwitchingRichTextShowsTheSameTextTheNewWay) {
+  TextLabel label;
+  label.SetText("<b>Go</b>");
+  label.richText = false;
+  label.SetText("<b>Go</b>");
+  EXPECT_EQ(label.PlainText(), "<b>Go</b>");
+  EXPECT_EQ(label.Runs().size(), 1u);
+  EXPECT_FALSE(label.Runs()[0].bold);
+  label.richText = true;  // read without setting the text again
+  EXPECT_EQ(label.PlainText(), "Go");
+  EXPECT_TRUE(label.Runs()[0].bold);
+}
+
 }  // namespace

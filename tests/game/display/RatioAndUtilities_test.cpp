@@ -109,14 +109,27 @@ TEST_F(TimelineEndsTest, ATimelineReachingItsEndDestroysItsObjectAtItsSpeed) {
   EXPECT_FALSE(o);
 }
 
-TEST_F(TimelineEndsTest, AnotherObjectsTimelineLeavesItAlone) {
+TEST_F(TimelineEndsTest, AStopReportedForAnotherSequencerLeavesItAlone) {
   Ref<SceneObject> mine = MakeEffect(1.0f);
   SceneObject& other = World().CreateObject("Other");
   auto& seq = other.AddComponent<TimelineSequencer>();
-  seq.Play(asset);
-  seq.Stop();
+  // The notification it listens to, carrying another sequencer than its own.
+  mine->GetComponent<TimelineSequencer>()->stopped.Raise(seq);
   World().RunFrames(1);
   EXPECT_TRUE(mine);
+  EXPECT_FALSE(mine->IsDestroyed());
+}
+
+TEST_F(TimelineEndsTest, ItLeavesTheStopNotificationWhenItGoes) {
+  Ref<SceneObject> o = MakeEffect(1.0f);
+  auto* seq = o->GetComponent<TimelineSequencer>();
+  const std::size_t listeners = seq->stopped.ListenerCount();
+  World().Destroy(*o->GetComponent<DestroyWhenTimelineEnds>());
+  World().RunFrames(1);
+  EXPECT_EQ(seq->stopped.ListenerCount(), listeners - 1);
+  seq->Stop();
+  World().RunFrames(1);
+  EXPECT_TRUE(o);
 }
 
 }  // namespace

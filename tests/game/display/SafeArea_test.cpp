@@ -106,6 +106,27 @@ INSTANTIATE_TEST_SUITE_P(Turns, ScreenChangeTest,
                                          TurnCase{false, true, false, 0},  // orientation unseen off mobile
                                          TurnCase{false, true, true, 1}, TurnCase{true, false, false, 0}));
 
+TEST_F(SafeAreaTest, ALaterScenesInstanceKeepsWhatTheFirstOneRecorded) {
+  World().RegisterScene("Menu", [](engine::World& w) {
+    SceneObject& o = w.CreateObject("SafeCanvas");
+    o.AddComponent<Canvas>();
+    o.AddComponent<UISafeAreaResize>();
+  });
+  World().RegisterScene("Bare", [](engine::World& w) { w.CreateObject("Nothing"); });
+  World().OpenScene("Menu");
+  World().RunFrames(1);
+  Watch();
+  World().LoadScene("Bare");
+  World().RunFrames(1);
+  World().screen.SetSize(500, 1000);  // unwatched: no instance in this scene
+  World().RunFrames(1);
+  EXPECT_EQ(events, 0);
+  World().LoadScene("Menu");
+  World().RunFrames(2);
+  // Had the new instance recorded the screen, it would not see the change.
+  EXPECT_EQ(events, 1);
+}
+
 TEST_F(SafeAreaTest, TheWatcherRoleMovesOnWhenTheFirstInstanceGoes) {
   RectTransform& first = MakeFitted();
   RectTransform& second = MakeFitted();

@@ -69,6 +69,25 @@ TEST_F(BoingTest, TheActionRunsOnceOnTheFirstPassPastItsThreshold) {
   EXPECT_EQ(frame, 16u);  // the first pass with more than half of 0.5 s gone
 }
 
+class BoingOwnerGoneTest : public BoingTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(BoingOwnerGoneTest, APulseRunsOnWhenItsComponentIsSwitchedOffOrDestroyed) {
+  boing->PlayBehaviour(0.3f);
+  if (GetParam()) {
+    World().Destroy(*boing);
+  } else {
+    boing->SetEnabled(false);
+  }
+  World().RunFrames(9);
+  EXPECT_NEAR(Scale().x, 1.3f, 0.01f);
+  World().RunFrames(10);
+  EXPECT_EQ(Scale(), Vec3(1, 1, 1));
+  EXPECT_EQ(World().Routines().Count(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Owner, BoingOwnerGoneTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& p) { return p.param ? "Destroyed" : "SwitchedOff"; });
+
 TEST_F(BoingTest, APulseStopsWhenItsElementGoes) {
   boing->PlayBehaviour(1.0f);
   World().Destroy(rect->Object());

@@ -98,6 +98,36 @@ TEST_F(NotificationTest, AReusedMessageFadesInFromZero) {
   EXPECT_EQ(Message(0).textMesh->Text(), "two");
 }
 
+struct LossCase {
+  const char* when;
+  int framesShown;  // frames of its toast before the message is destroyed; -1: while free
+};
+class MessageLossTest : public NotificationTest, public testing::WithParamInterface<LossCase> {};
+
+TEST_P(MessageLossTest, AMessageDestroyedByHandIsForgottenByThePool) {
+  const LossCase c = GetParam();
+  manager->ShowMessage("doomed");
+  World().RunFrames(c.framesShown < 0 ? 130 : c.framesShown);
+  World().Destroy(Message(0).Object());
+  World().RunSeconds(2.2);
+  EXPECT_EQ(manager->Pool()->CountActive(), 0);
+  if (c.framesShown >= 0) {
+    EXPECT_EQ(manager->Pool()->CountAll(), 0);  // a free one is dropped when next taken
+  }
+
+  manager->ShowMessage("next");  // a new message, shown and freed as usual
+  ASSERT_EQ(Container().ChildCount(), 1);
+  EXPECT_EQ(Message(0).textMesh->Text(), "next");
+  World().RunSeconds(2.2);
+  EXPECT_EQ(manager->Pool()->CountAll(), 1);
+  EXPECT_EQ(manager->Pool()->CountInactive(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, MessageLossTest,
+                         testing::Values(LossCase{"entering", 10}, LossCase{"shown", 60}, LossCase{"leaving", 110},
+                                         LossCase{"free", -1}),
+                         [](const testing::TestParamInfo<LossCase>& p) { return std::string(p.param.when); });
+
 TEST_F(NotificationTest, TheManagerSurvivesSceneLoadsAndToastsGoOn) {
   World().RegisterScene("Next", [](engine::World&) {});
   manager->ShowMessage("across");

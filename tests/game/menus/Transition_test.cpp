@@ -80,6 +80,40 @@ TEST_F(TransitionTest, AFadeRunsItsCallbackOnceWhileCoveredAcrossASceneLoadOnRea
   EXPECT_GT(CoverAlpha(), 0.0f);
 }
 
+TEST_F(TransitionTest, TheCoverTakesPressesFromTheFadesStartUntilTheScreenIsUncovered) {
+  // A resume button on a paused game's panel, under the whole cover.
+  SceneObject& panel = World().CreateObject("Panel");
+  panel.AddComponent<Canvas>();
+  SceneObject& resume = World().CreateObject("Resume", &panel.transform);
+  resume.AddComponent<RectTransform>().sizeDelta = {200, 80};
+  resume.AddComponent<Image>();
+  int clicks = 0;
+  resume.AddComponent<Button>().onClick.Join([&] { ++clicks; });
+  const Vec2 centre{World().screen.width / 2.0f, World().screen.height / 2.0f};
+  auto tap = [&] {
+    World().GetSubsystem<UiSystem>().QueuePointer(0, PointerPhase::Down, centre);
+    World().GetSubsystem<UiSystem>().QueuePointer(0, PointerPhase::Up, centre);
+    World().RunFrames(1);
+  };
+  tap();
+  ASSERT_EQ(clicks, 1);
+
+  TimelineUITransition* fade = TimelineUITransition::Instance();
+  fade->FadeStart(content::FadeCoverGradient(), content::FadeUncoverGradient(), 1.25f);
+  tap();  // the cover is still almost clear
+  World().RunFrames(18);
+  tap();  // nearly covered
+  World().RunFrames(22);
+  ASSERT_TRUE(fade->IsFading());
+  tap();  // uncovering, the old scene's panel still there
+  EXPECT_EQ(clicks, 1);
+
+  World().RunSeconds(1.0);
+  ASSERT_FALSE(fade->IsFading());
+  tap();
+  EXPECT_EQ(clicks, 2);
+}
+
 TEST_F(TransitionTest, AMissingResourceGivesNoInstanceAndAWarning) {
   testing_support::TempDir dir;
   WorldOptions bare;
