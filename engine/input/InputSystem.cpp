@@ -202,13 +202,14 @@ void InputSystem::HandlePad(GamepadInfo& pad, bool press) {
 }
 
 void InputSystem::HandleControlWrite(std::size_t control, Vec2 value) {
-  VirtualControl& c = controls_[control];
-  c.value = value;
+  controls_[control].value = value;
+  // The control is looked up by index at each binding: a listener reached by
+  // Feed may queue a write to a new control, which grows (and moves) controls_.
   for (std::size_t a = 0; a < actions_.size(); ++a) {
     InputAction& action = *actions_[a];
     for (std::size_t i = 0; i < action.bindings_.size() && action.Enabled(); ++i) {
       const InputBinding& b = action.bindings_[i];
-      if (b.kind == BindingKind::Control && b.controlPath == c.path) action.Feed(i, value, true);
+      if (b.kind == BindingKind::Control && b.controlPath == controls_[control].path) action.Feed(i, value, true);
     }
   }
 }

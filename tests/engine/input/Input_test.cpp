@@ -135,6 +135,31 @@ TEST_F(InputTest, AListenerQueueingInputSeesItAtTheNextInputStep) {
   EXPECT_EQ(performs, 2);
 }
 
+TEST_F(InputTest, AListenerWritingToANewControlDoesNotStopTheWriteReachingTheOtherBindings) {
+  // Two bindings on one control, and a later action on it too: the first
+  // performance queues a write to a control never written before, which makes
+  // the list of controls grow while the write is still being handed out.
+  InputAction& swipe = In().AddAction("Swipe", 0);
+  swipe.AddBinding(InputBinding::Control("OnScreen/Swipe1"));
+  swipe.AddBinding(InputBinding::Control("OnScreen/Swipe1"));
+  swipe.Enable();
+  InputAction& echo = In().AddAction("Echo", 1);
+  echo.AddBinding(InputBinding::Control("OnScreen/Swipe1"));
+  echo.Enable();
+  Recorder swipes(swipe), echoes(echo);
+  int written = 0;
+  swipe.performed.Join([&](const InputContext&) {
+    In().QueueControlWrite(fmt::format("OnScreen/Written/By/A/Listener/{}", written++), {1.0f, 0.0f});
+  });
+  In().QueueControlWrite("OnScreen/Swipe1", {0.0f, 1.0f});
+  World().RunFrames(1);
+  EXPECT_THAT(swipes.seen, ElementsAre("P(0,1)", "P(0,1)"));
+  EXPECT_THAT(echoes.seen, ElementsAre("P(0,1)"));
+  World().RunFrames(1);
+  EXPECT_EQ(In().ControlValue("OnScreen/Written/By/A/Listener/0"), Vec2(1.0f, 0.0f));
+  EXPECT_EQ(In().ControlValue("OnScreen/Written/By/A/Listener/1"), Vec2(1.0f, 0.0f));
+}
+
 struct AxisCase {
   const char* name;
   std::vector<std::pair<GamepadAxis, float>> steps;
