@@ -34,7 +34,7 @@ void AddCharacter(World& world, int player, float x) {
   SceneObject& o = world.CreateObject("Character");
   o.layer = 10;
   o.transform.SetPosition(Vec3(x, 0.8f, 0.0f));
-  o.AddComponent<RigidBody>();
+  o.AddComponent<RigidBody>(RigidBodyDef{.interpolation = RigidBodyInterpolation::Interpolate});
   o.AddComponent<BoxCollider>(BoxColliderDef{.size = Vec3(0.6f)});
   o.AddComponent<Animator>().pose = [](Animator& a, float) { benchmark::DoNotOptimize(a.GetFloat("JumpTime")); };
   o.AddComponent<Velloran::GroundDetector>();
@@ -77,8 +77,8 @@ void BM_TwoHoppingCharacters(benchmark::State& state) {
   const auto before = bench::AllocationCount();
   const std::int64_t first = frames;
   for (auto _ : state) frame();
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(std::max<std::int64_t>(1, frames - first));
+  state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - before) /
+                                       static_cast<double>(std::max<std::int64_t>(1, frames - first));
 }
 BENCHMARK(BM_TwoHoppingCharacters);
 

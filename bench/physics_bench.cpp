@@ -1,7 +1,10 @@
 // The physics of a world shaped like a match: 30 lanes of 34 cells (1,020 static
 // cells), 300 static obstacles, 20 moving trigger boxes (traffic), 2 characters
-// resting on the cells, each sweeping a sphere ahead at every step. One frame
-// here is one physics step. Also: a step in which one lane moves 30 units ahead.
+// resting on the cells (interpolated, as the game makes them), each sweeping a
+// sphere ahead at every step. One frame here is one physics step. Also: a step
+// in which one lane moves 30 units ahead; and frames of 1/60 s (five steps in
+// six frames) with both characters hopping, with and without interpolation,
+// whose difference is the cost of showing them between steps.
 // Each benchmark reports the heap allocations of a steady step (should be 0),
 // those made through operator new and those Bullet makes with malloc.
 #include <benchmark/benchmark.h>
@@ -54,7 +57,7 @@ struct Match {
   std::vector<SceneObject*> trees;
 };
 
-Match MakeMatch() {
+Match MakeMatch(RigidBodyInterpolation interpolation = RigidBodyInterpolation::Interpolate) {
   WorldOptions o;
   o.dataDir = std::filesystem::temp_directory_path() / "lanehop-bench";
   o.echoLog = false;
@@ -100,7 +103,8 @@ Match MakeMatch() {
     SceneObject& c = w.CreateObject("character");
     c.layer = kPlayers;
     c.transform.SetPosition({static_cast<float>(p * 3), 0.8f, 1});
-    c.AddComponent<RigidBody>(RigidBodyDef{.constraints = Freeze::Rotation, .sleepThreshold = 0});
+    c.AddComponent<RigidBody>(
+        RigidBodyDef{.constraints = Freeze::Rotation, .sleepThreshold = 0, .interpolation = interpolation});
     c.AddComponent<BoxCollider>(BoxColliderDef{.size = Vec3(0.6f)});
     c.AddComponent<Looker>();
   }
@@ -110,14 +114,14 @@ Match MakeMatch() {
 }
 
 template <class F>
-void Measure(benchmark::State& state, Match& m, F&& eachStep) {
+void Measure(benchmark::State& state, Match& m, F&& eachStep, double frameTime = 0.02) {
   const std::uint64_t steps0 = Physics::Current().StepCount();
   const auto before = bench::AllocationCount();
   const auto libraryBefore = PhysicsWorld::LibraryAllocationCount();
   std::int64_t frames = 0;
   for (auto _ : state) {
     eachStep(frames);
-    m.world->Frame(0.02);
+    m.world->Frame(frameTime);
     ++frames;
   }
   const double n = static_cast<double>(frames ? frames : 1);
@@ -166,5 +170,24 @@ void BM_MatchStepSwitchingDeepWater(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_MatchStepSwitchingDeepWater)->Name("Physics/match_step_switching_5_deep_water_cells");
+
+// Frames of 1/60 s while both characters hop back and forth along a lane, a
+// move request in every frame as a hop makes. Argument 1: interpolated bodies.
+void BM_MatchFrameHopping(benchmark::State& state) {
+  Match m = MakeMatch(state.range(0) ? RigidBodyInterpolation::Interpolate : RigidBodyInterpolation::None);
+  std::vector<RigidBody*> bodies;
+  m.world->FindObjectsOfType(bodies);
+  Measure(
+      state, m,
+      [&](std::int64_t frame) {
+        const float t = static_cast<float>(frame % 18) / 9.0f;  // 0.15 s there, 0.15 s back
+        const float x = t <= 1.0f ? t : 2.0f - t;
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+          bodies[i]->MovePosition({static_cast<float>(i * 3) + x, 0.8f + 0.5f * x * (1.0f - x), 1.0f});
+        }
+      },
+      1.0 / 60.0);
+}
+BENCHMARK(BM_MatchFrameHopping)->Name("Physics/match_frame_at_60_hz_hopping")->ArgName("interpolated")->Arg(0)->Arg(1);
 
 }  // namespace

@@ -143,7 +143,9 @@ engine::SceneObject& BuildPlayer(engine::World& world, const Looks& looks) {
   auto& skin = world.CreateObject("Skin", &player.transform);  // the look, squashed apart from the collider
   skin.transform.SetLocalPosition({0.0f, -0.3f, 0.0f});        // at the body's feet
   AddLook(skin, looks.player, looks);
-  player.AddComponent<engine::RigidBody>();
+  // Shown between physics steps, so a hop moves evenly at any frame rate and glides in slow motion.
+  player.AddComponent<engine::RigidBody>(
+      engine::RigidBodyDef{.interpolation = engine::RigidBodyInterpolation::Interpolate});
   player.AddComponent<engine::BoxCollider>(engine::BoxColliderDef{.size = Vec3(0.6f)});
   player.AddComponent<engine::Animator>().pose = SquashAndStretch(skin);
   player.AddComponent<Velloran::GroundDetector>();

@@ -11,6 +11,7 @@ class Subsystem {
   virtual ~Subsystem() = default;
   virtual int Order() const { return 0; }
   virtual void FixedStep(float /*dt*/) {}  // frame step 3, after the components' PhysicsStep
+  virtual void AfterPhysics() {}           // step 3, once the frame's steps are done (also with none)
   virtual void ProcessInput() {}           // step 4
   virtual void LateFrame() {}              // step 7, after LateUpdate
   virtual void Visibility() {}             // step 8

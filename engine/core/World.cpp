@@ -86,6 +86,7 @@ void World::Frame(double realDeltaSeconds) {
       time.fixedAccumulator = std::fmod(time.fixedAccumulator, time.fixedDeltaTime);
     }
   }
+  for (auto& s : subsystems_) s->AfterPhysics();  // interpolated bodies shown between their steps
 
   // 4. Input.
   for (auto& s : subsystems_) s->ProcessInput();

@@ -3,7 +3,8 @@
 //
 // - RigidBody: a body moved by the simulation; read its Position() as of the
 //   last step, SetRotation() at once, MovePosition() at the next step; freeze
-//   rotation per axis, sleep threshold (0: never sleeps), gravity, mass, kinematic.
+//   rotation per axis, sleep threshold (0: never sleeps), gravity, mass, kinematic;
+//   an interpolated body's transform is shown between its last two steps.
 // - BoxCollider, SphereCollider: shapes with a trigger flag that may change at
 //   any time. Without a body they are static and follow their transforms.
 // - Contact reports (OnContactBegin, OnContactStay) go to the components of the

@@ -143,6 +143,8 @@ void PhysicsWorld::AddBody(RigidBody& body) {
   t.SetWatched(true);
   body.position_ = t.Position();
   body.rotation_ = t.Rotation();
+  body.previousPosition_ = body.position_;
+  body.previousRotation_ = body.rotation_;
   body.binding_->writtenPosition = body.position_;
   body.binding_->writtenRotation = body.rotation_;
   btRigidBody::btRigidBodyConstructionInfo info(body.def_.mass, nullptr, nullptr);
@@ -259,10 +261,35 @@ void PhysicsWorld::TurnBodyNow(RigidBody& body) {
   rb.setWorldTransform(t);
   rb.setInterpolationWorldTransform(t);
   impl_->dynamics.updateSingleAabb(&rb);
+  body.previousRotation_ = body.rotation_;  // turned at once, never blended
+  // A transform moved from outside just before stays a move for the next step to carry out.
+  const bool moved = MovedFromOutside(body);
   Transform& tr = body.GetTransform();
   tr.SetRotation(body.rotation_);
   body.binding_->writtenRotation = tr.Rotation();
-  body.binding_->writtenPosition = tr.Position();
+  if (!moved) body.binding_->writtenPosition = tr.Position();
+}
+
+bool PhysicsWorld::MovedFromOutside(const RigidBody& body) {
+  const Transform& t = body.GetTransform();
+  return t.Position() != body.binding_->writtenPosition || t.Rotation() != body.binding_->writtenRotation;
+}
+
+void PhysicsWorld::ShowPose(RigidBody& body, Vec3 position, Quat rotation) {
+  BodyBinding& b = *body.binding_;
+  if (position == b.writtenPosition && rotation == b.writtenRotation) return;
+  Transform& tr = body.GetTransform();
+  tr.SetPositionAndRotation(position, rotation);
+  // What is written here is the body's own pose, never a move from outside.
+  b.writtenPosition = tr.Position();
+  b.writtenRotation = tr.Rotation();
+}
+
+void PhysicsWorld::ShowStepPose(RigidBody& body) {
+  if (!body.binding_) return;
+  body.previousPosition_ = body.position_;
+  body.previousRotation_ = body.rotation_;
+  if (!MovedFromOutside(body)) ShowPose(body, body.position_, body.rotation_);
 }
 
 void PhysicsWorld::PlaceBodyAtTransform(RigidBody& body) {
@@ -276,8 +303,8 @@ void PhysicsWorld::PlaceBodyAtTransform(RigidBody& body) {
   b.body->setInterpolationWorldTransform(placement);
   b.body->activate(true);
   impl_->dynamics.updateSingleAabb(b.body.get());
-  body.position_ = p;
-  body.rotation_ = r;
+  body.position_ = body.previousPosition_ = p;  // a teleport: shown where it lands, never blended
+  body.rotation_ = body.previousRotation_ = r;
   b.writtenPosition = p;
   b.writtenRotation = r;
 }
@@ -314,10 +341,12 @@ void PhysicsWorld::FixedStep(float dt) {
   // 3. Advance.
   m.dynamics.stepSimulation(dt, 1, dt);
 
-  // 4. Bodies write their placement back.
+  // 4. Bodies write their placement back; the pose before the step is kept for interpolation.
   for (RigidBody* body : m.bodies) {
     BodyBinding& b = *body->binding_;
     const btTransform& t = b.body->getWorldTransform();
+    body->previousPosition_ = body->position_;
+    body->previousRotation_ = body->rotation_;
     body->position_ = FromBt(t.getOrigin());
     body->rotation_ = glm::normalize(FromBt(t.getRotation()));
     Transform& tr = body->GetTransform();
@@ -329,6 +358,25 @@ void PhysicsWorld::FixedStep(float dt) {
   // 5. Reports.
   GatherReports();
   DeliverReports();
+}
+
+// The share of a step gathered since the last one picks the blend between the
+// last two steps' poses. A transform moved from outside since the last write
+// is left as it is: the next step places the body there.
+void PhysicsWorld::AfterPhysics() {
+  const TimeState& time = world_.time;
+  const float share = time.fixedDeltaTime > 0.0f
+                          ? std::clamp(static_cast<float>(time.fixedAccumulator / time.fixedDeltaTime), 0.0f, 1.0f)
+                          : 1.0f;
+  for (RigidBody* body : impl_->bodies) {
+    if (body->def_.interpolation != RigidBodyInterpolation::Interpolate || MovedFromOutside(*body)) continue;
+    const Vec3 from = body->previousPosition_;
+    const Vec3 position = from + (body->position_ - from) * share;  // exact when the body stood still
+    const Quat rotation = body->previousRotation_ == body->rotation_
+                              ? body->rotation_
+                              : glm::normalize(glm::slerp(body->previousRotation_, body->rotation_, share));
+    ShowPose(*body, position, rotation);
+  }
 }
 
 void PhysicsWorld::GatherReports() {

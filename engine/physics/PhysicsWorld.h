@@ -3,7 +3,9 @@
 // fixed-step slot of the frame. Each step, in order: colliders whose transforms
 // moved follow them, pending move requests are carried out, the simulation
 // advances by one fixed step, bodies write their placement back to their
-// transforms, and the step's contact and trigger reports are delivered.
+// transforms, and the step's contact and trigger reports are delivered. Once
+// the frame's steps are done (in every frame, with or without a step),
+// interpolated bodies show their blended pose on their transforms.
 //
 // Layers: a collider takes its object's layer when it joins the simulation.
 // Pairs of layers that ignore each other never meet, not even in the
@@ -31,6 +33,7 @@ class PhysicsWorld final : public Subsystem {
 
   int Order() const override { return -100; }
   void FixedStep(float dt) override;
+  void AfterPhysics() override;
 
   // A sphere of `radius` swept from `origin` along `direction` (normalized here)
   // for `distance` units; the first collider touched on the layers of `mask`.
@@ -64,6 +67,9 @@ class PhysicsWorld final : public Subsystem {
   void RemoveBody(RigidBody& b);
   void UpdateBody(RigidBody& b);  // settings changed
   void TurnBodyNow(RigidBody& b);
+  void ShowStepPose(RigidBody& b);  // interpolation switched: no blend from the old pose
+  void ShowPose(RigidBody& b, Vec3 position, Quat rotation);
+  static bool MovedFromOutside(const RigidBody& b);  // its transform differs from what was last written
   void AddColliderToBody(Collider& c, RigidBody& b);
   void AddStatic(Collider& c);
   void RemoveStatic(Collider& c);

@@ -86,6 +86,11 @@ void RigidBody::SetSleepThreshold(float threshold) {
   ApplySettings();
 }
 
+void RigidBody::SetInterpolation(RigidBodyInterpolation interpolation) {
+  def_.interpolation = interpolation;
+  if (binding_) GetWorld().GetSubsystem<PhysicsWorld>().ShowStepPose(*this);
+}
+
 bool RigidBody::IsSleeping() const { return binding_ && !binding_->body->isActive(); }
 
 void RigidBody::WakeUp() {

@@ -7,6 +7,13 @@
 // than a velocity, so a body never passes through a wall on its way there and
 // keeps no speed from it. SetRotation turns the body at once. Moving the
 // object's transform from outside places the body there at the next step.
+//
+// Interpolation: an interpolated body's transform is shown, each frame, between
+// the poses of the last two physics steps, by the share of a step that the
+// world has gathered since the last one (so a hop at 60 frames a second over
+// 50 steps a second moves evenly, and one in slow motion glides). Position()
+// stays the last step's pose, for gameplay. A transform moved from outside,
+// or a SetRotation, is taken as it is: no blend from where the body was.
 // A body whose colliders are all triggers is a trigger; one with a solid
 // collider pushes with all of them.
 #include <cstdint>
@@ -40,6 +47,12 @@ constexpr bool HasFlag(Freeze set, Freeze flag) {
   return (static_cast<std::uint8_t>(set) & static_cast<std::uint8_t>(flag)) == static_cast<std::uint8_t>(flag);
 }
 
+// How the transform shows the body between physics steps.
+enum class RigidBodyInterpolation : std::uint8_t {
+  None,         // the last step's pose
+  Interpolate,  // between the last two steps' poses
+};
+
 struct RigidBodyDef {
   float mass = 1.0f;
   bool useGravity = true;
@@ -47,6 +60,7 @@ struct RigidBodyDef {
   Freeze constraints = Freeze::None;
   // Kinetic energy per unit of mass below which the body may fall asleep; 0: never sleeps.
   float sleepThreshold = 0.005f;
+  RigidBodyInterpolation interpolation = RigidBodyInterpolation::None;
 };
 
 class RigidBody final : public Component {
@@ -76,6 +90,8 @@ class RigidBody final : public Component {
   void SetConstraints(Freeze constraints);
   float SleepThreshold() const { return def_.sleepThreshold; }
   void SetSleepThreshold(float threshold);
+  RigidBodyInterpolation Interpolation() const { return def_.interpolation; }
+  void SetInterpolation(RigidBodyInterpolation interpolation);
   bool IsSleeping() const;
   void WakeUp();
   // The body takes its object's layer when it joins the simulation; after
@@ -94,6 +110,8 @@ class RigidBody final : public Component {
   RigidBodyDef def_;
   Vec3 position_{0.0f};
   Quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  Vec3 previousPosition_{0.0f};  // the pose of the step before the last, for interpolation
+  Quat previousRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 movePosition_{0.0f};
   Quat moveRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   bool hasMove_ = false;

@@ -1,8 +1,8 @@
 #pragma once
 // A small physical scene for the character's tests: a floor of unit-cube cells
-// (tops at y = 0.5), a character made of a rigid body with a 0.6 box collider
-// resting on it, and its move action bound to a virtual control that the tests
-// write to, as the swipe control does.
+// (tops at y = 0.5), a character made as the game makes it (an interpolated
+// rigid body with a 0.6 box collider) resting on it, and its move action bound
+// to a virtual control that the tests write to, as the swipe control does.
 #include <vector>
 
 #include "engine/animation/Animation.h"
@@ -21,6 +21,23 @@ inline constexpr int kObstacleLayer = 9;
 inline constexpr int kPlayerLayer = 10;
 inline constexpr float kRestHeight = 0.8f;  // a 0.6 box on cells whose tops are at 0.5
 inline constexpr const char* kMovePath = "Test/Move";
+
+// A listener joined to a process-wide event for the life of a scope: it leaves
+// even when an assertion ends the test early, so it never outlives the locals
+// it captures.
+template <class... Args>
+class ScopedJoin {
+ public:
+  ScopedJoin(engine::Event<Args...>& event, typename engine::Event<Args...>::Listener listener)
+      : event_(event), id_(event.Join(std::move(listener))) {}
+  ~ScopedJoin() { event_.Leave(id_); }
+  ScopedJoin(const ScopedJoin&) = delete;
+  ScopedJoin& operator=(const ScopedJoin&) = delete;
+
+ private:
+  engine::Event<Args...>& event_;
+  engine::ListenerId id_;
+};
 
 class CharacterTest : public WorldTest {
  protected:
@@ -49,7 +66,8 @@ class CharacterTest : public WorldTest {
       o.tag = "Player";
       o.layer = kPlayerLayer;
       o.transform.SetPosition(at);
-      o.AddComponent<engine::RigidBody>();
+      o.AddComponent<engine::RigidBody>(
+          engine::RigidBodyDef{.interpolation = engine::RigidBodyInterpolation::Interpolate});
       o.AddComponent<engine::BoxCollider>(engine::BoxColliderDef{.size = engine::Vec3(0.6f)});
       o.AddComponent<engine::Animator>();
       o.AddComponent<Velloran::GroundDetector>();

@@ -8,6 +8,7 @@
 using namespace engine;
 using testing_support::CharacterTest;
 using testing_support::kRestHeight;
+using testing_support::ScopedJoin;
 using Velloran::GroundDetector;
 using Velloran::HeighChecker;
 using Velloran::PlayerMovement;
@@ -72,6 +73,42 @@ TEST_F(CharacterTest, OnlySurfacesFlatterThanTheGroundAngleCountAsGround) {
   }
 }
 
+TEST_F(CharacterTest, AContactOnTheCharactersSideOrTopNeverCountsAsGround) {
+  struct TouchCase {
+    const char* name;
+    Vec3 cell;  // a cell pressed into the floating character, from this side
+    bool ground;
+  };
+  const std::vector<TouchCase> cases = {
+      {"right side", {0.75f, 0, 0}, false},
+      {"back side", {0, 0, -0.75f}, false},
+      {"top", {0, 0.75f, 0}, false},
+      {"underneath, for comparison", {0, -0.75f, 0}, true},
+  };
+  for (const TouchCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    const Vec3 at(0, 3, 0);
+    AddCell(at + c.cell);
+    MakeCharacter(at);
+    Body().SetUseGravity(false);
+    ContactProbe& probe = character->AddComponent<ContactProbe>();
+    int touchingSteps = 0, groundSteps = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+      Body().MovePosition(at);  // held against the cell, 0.05 into it
+      World().RunFrames(1);
+      touchingSteps += probe.touching > 0;
+      groundSteps += OnGround();
+    }
+    EXPECT_GT(touchingSteps, 10) << "the cell does touch it";
+    if (c.ground) {
+      EXPECT_GT(groundSteps, 10);
+    } else {
+      EXPECT_EQ(groundSteps, 0);
+    }
+  }
+}
+
 TEST_F(CharacterTest, ACharacterBelowTheHeightLimitIsGoneWithinTheFrame) {
   struct HeightCase {
     float y;
@@ -97,7 +134,7 @@ TEST_F(CharacterTest, ACharacterFallsThroughACellThatBecameATriggerAndIsRemoved)
   BuildFloor(-1, 1, -1, 1);
   MakeCharacter({0, kRestHeight, 0});
   int deaths = 0;
-  const ListenerId id = PlayerMovement::OnDeath.Join([&] { ++deaths; });
+  const ScopedJoin joined(PlayerMovement::OnDeath, [&] { ++deaths; });
   Settle();
   BoxCollider* under = nullptr;
   std::vector<BoxCollider*> cells;
@@ -108,7 +145,6 @@ TEST_F(CharacterTest, ACharacterFallsThroughACellThatBecameATriggerAndIsRemoved)
   ASSERT_NE(under, nullptr);
   under->SetTrigger(true);
   World().RunSeconds(2.0);
-  PlayerMovement::OnDeath.Leave(id);
   EXPECT_FALSE(character) << "fell below the limit and was destroyed";
   EXPECT_EQ(deaths, 1);
 }
@@ -126,8 +162,12 @@ TEST_F(CharacterTest, EveryWayOfDestroyingACharacterRaisesItsEventsExactlyOnce) 
       character->GetComponent<HeighChecker>()->onBeforeDestroy.Join([&] { ++removed; });
     });
     World().OpenScene("Match");
-    const ListenerId id = PlayerMovement::OnDeath.Join([&] { ++deaths; });
     InputAction* move = Movement().MoveAction();
+    bool enabledAtDeath = false;
+    const ScopedJoin joined(PlayerMovement::OnDeath, [&] {
+      ++deaths;
+      enabledAtDeath = move->Enabled();
+    });
     Settle();
     ASSERT_TRUE(move->Enabled());
     switch (end) {
@@ -145,9 +185,9 @@ TEST_F(CharacterTest, EveryWayOfDestroyingACharacterRaisesItsEventsExactlyOnce) 
         break;
     }
     World().RunFrames(3);
-    PlayerMovement::OnDeath.Leave(id);
     EXPECT_FALSE(character);
     EXPECT_EQ(deaths, 1);
+    EXPECT_TRUE(enabledAtDeath) << "OnDeath comes before the move action is released";
     EXPECT_EQ(removed, 1);
     EXPECT_FALSE(move->Enabled()) << "the move action is released";
     World().Shutdown();

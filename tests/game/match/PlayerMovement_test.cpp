@@ -12,6 +12,7 @@ using testing::ElementsAre;
 using testing_support::CharacterTest;
 using testing_support::kObstacleLayer;
 using testing_support::kRestHeight;
+using testing_support::ScopedJoin;
 using Velloran::PlayerMovement;
 
 namespace {
@@ -105,11 +106,10 @@ TEST_F(CharacterTest, HopsIntoObstaclesOrOutOfThePlayfieldAreRefusedButStillTurn
     if (c.obstacleLayer >= 0) AddCell(c.start + dir + Vec3(0, 1, 0), c.obstacleLayer).SetTrigger(c.obstacleIsTrigger);
     MakeCharacter({c.start.x, kRestHeight, c.start.z});
     int jumps = 0;
-    const ListenerId id = PlayerMovement::OnJump.Join([&](int) { ++jumps; });
+    const ScopedJoin joined(PlayerMovement::OnJump, [&](int) { ++jumps; });
     Settle();
     Swipe(c.value);
     World().RunSeconds(0.5);
-    PlayerMovement::OnJump.Leave(id);
     ExpectNear(Facing(Body()), dir);
     const Vec3 expected = c.hops ? c.start + dir : c.start;
     ExpectNear(Body().Position(), {expected.x, kRestHeight, expected.z});
@@ -166,11 +166,41 @@ TEST_F(CharacterTest, UnderATenthOfTheTimeScaleOnlyASlowMotionCharacterKeepsItsP
   }
 }
 
+TEST_F(CharacterTest, AHopIsShownMovingInEveryFrameOfItsFlight) {
+  // 60 frames a second over 50 physics steps, and a tenth of the time scale
+  // with a hop on real time (12 frames a step): the transform shown moves on in
+  // every frame from the first step of the hop until it is shown landed.
+  for (const bool slowMotion : {false, true}) {
+    SCOPED_TRACE(slowMotion ? "slow motion" : "normal speed");
+    Restart();
+    BuildFloor();
+    PlayerMovement& pm = MakeCharacter({0, kRestHeight, 0}, 0.15f);
+    Settle();
+    pm.SetSlowMotion(slowMotion);
+    Time::SetScale(slowMotion ? 0.1f : 1.0f);
+    Swipe({0, 1});
+    float shown = character->transform.Position().z;
+    int moving = 0;
+    for (int frame = 0; frame < 120 && shown < 1.0f - 1e-4f; ++frame) {
+      World().RunFrames(1);
+      const float now = character->transform.Position().z;
+      if (moving > 0 || now > shown) {
+        EXPECT_GT(now, shown) << "frame " << frame;
+        ++moving;
+      }
+      EXPECT_LE(now, Body().Position().z) << "never ahead of the body";
+      shown = now;
+    }
+    EXPECT_GE(moving, 8) << "the hop is seen along its way, not in a jump or two";
+    EXPECT_NEAR(shown, 1.0f, 1e-4f);
+  }
+}
+
 TEST_F(CharacterTest, OnJumpIsRaisedOncePerStartedHopWithTheTruncatedForwardCell) {
   BuildFloor();
   PlayerMovement& pm = MakeCharacter({0, kRestHeight, -1.5f});
   std::vector<int> cells;
-  const ListenerId id = PlayerMovement::OnJump.Join([&](int cell) {
+  const ScopedJoin joined(PlayerMovement::OnJump, [&](int cell) {
     cells.push_back(cell);
     EXPECT_EQ(Posts("Play_Jump"), static_cast<int>(cells.size())) << "after the hop's first step";
   });
@@ -186,9 +216,60 @@ TEST_F(CharacterTest, OnJumpIsRaisedOncePerStartedHopWithTheTruncatedForwardCell
   // A hop started by another component's code raises nothing.
   pm.StartRoutine(pm.JumpRoutine(Body().Position() + Vec3(0, 0, 1), 0.1f, nullptr));
   World().RunSeconds(0.5);
-  PlayerMovement::OnJump.Leave(id);
   EXPECT_THAT(cells, ElementsAre(-1, 0, 1));
   ExpectNear(Body().Position(), {0, kRestHeight, 3});
+}
+
+TEST_F(CharacterTest, AHopToALowerCellFliesAtTheDestinationsHeightPlusTheCurve) {
+  // Started the way the teleport effect starts its leap. No floor and no
+  // gravity, so that each step puts the body exactly where the hop asked.
+  PlayerMovement& pm = MakeCharacter({0, 2, 0}, 0.5f);
+  Body().SetUseGravity(false);
+  World().RunFrames(3);
+  const Vec3 destination(0, 1.7f, 1);
+  pm.StartRoutine(pm.JumpRoutine(destination, 0.5f, nullptr));
+  float lerp = 1.0f / 60.0f, highest = 0.0f;
+  int checked = 0;
+  while (World().Routines().Count() > 0) {
+    SCOPED_TRACE(lerp);
+    const float asked = Anim().GetFloat("JumpTime");  // the height of the move asked for last
+    EXPECT_NEAR(asked, pm.jumpHeightBehaviour.Evaluate(lerp / 0.5f), 1e-5f);
+    const std::uint64_t steps = Physics::Current().StepCount();
+    World().RunFrames(1);
+    lerp += 1.0f / 60.0f;
+    if (Physics::Current().StepCount() == steps) continue;
+    // Never a blend of the start and destination heights.
+    EXPECT_NEAR(Body().Position().y, destination.y + asked, 1e-5f);
+    highest = std::max(highest, asked);
+    ++checked;
+  }
+  EXPECT_GT(checked, 20);
+  EXPECT_GT(highest, 0.45f) << "the curve's top was flown";
+  EXPECT_EQ(Anim().GetFloat("JumpTime"), 0.0f);
+  World().RunFrames(2);
+  ExpectNear(Body().Position(), destination, 1e-6f);
+}
+
+TEST_F(CharacterTest, SubscribingNeitherEnablesNorDisablesTheMoveAction) {
+  BuildFloor();
+  PlayerMovement& pm = MakeCharacter({0, kRestHeight, 0});
+  Settle();
+  InputAction& move = *pm.MoveAction();
+  pm.UnsubscribeToAction();
+  EXPECT_TRUE(move.Enabled());
+  move.Disable();
+  pm.SubscribeToAction();
+  EXPECT_FALSE(move.Enabled());
+  Swipe({1, 0});
+  World().RunSeconds(0.3);
+  EXPECT_EQ(Posts("Play_Jump"), 0) << "a disabled action hears nothing";
+  move.Enable();
+  pm.UnsubscribeToAction();
+  pm.SubscribeToAction();
+  EXPECT_TRUE(move.Enabled());
+  Swipe({1, 0});
+  World().RunSeconds(0.3);
+  ExpectNear(Body().Position(), {1, kRestHeight, 0});
 }
 
 TEST_F(CharacterTest, WhileUnsubscribedMovesHaveNoEffect) {
