@@ -3,7 +3,8 @@
 // cells, trees, a character, a label; one and two cameras), per shadow
 // quality, as frames per second with the world's frame included; and the
 // headless per-frame cost of the render system (camera brains, particles,
-// visibility of 1,020 cells). Steady frames should allocate nothing.
+// visibility of 1,020 cells), and a skinned character's pose, still and
+// moving. Steady frames should allocate nothing.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -161,7 +162,36 @@ void BM_RenderSystemFrame(benchmark::State& state) {
   world->Shutdown();
 }
 
+// A skinned character's pose per frame: one standing still (a check of its 12
+// bones, nothing baked) and one whose arm swings (baked every frame).
+void BM_SkinnedPose(benchmark::State& state) {
+  auto world = MakeWorld();
+  constexpr int kBones = 12;
+  MeshBuilder builder;
+  for (int b = 0; b < kBones; ++b)
+    builder.SetBone(b).Box({0, 0.2f * static_cast<float>(b), 0}, Vec3(0.2f), Color::White());
+  SceneObject& character = world->CreateObject("Character");
+  auto& skin = character.AddComponent<SkinnedMeshRenderer>();
+  skin.sharedMesh = builder.Build("Character");
+  for (int b = 0; b < kBones; ++b) skin.bones.push_back(world->CreateObject("Bone", &character.transform));
+  SceneObject& arm = *skin.bones.back().Get();
+  const bool moving = state.range(0) != 0;
+  float angle = 0.0f;
+  skin.CurrentPose();
+  const std::uint64_t before = bench::AllocationCount();
+  for (auto _ : state) {
+    ++world->time.frameCount;
+    if (moving) arm.transform.SetLocalRotation(EulerDegrees(0, 0, angle += 1.0f));
+    benchmark::DoNotOptimize(skin.CurrentPose().Version());
+  }
+  state.counters["allocs/frame"] =
+      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
+  world->Shutdown();
+}
+
 }  // namespace
+
+BENCHMARK(BM_SkinnedPose)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Shadow quality: 0 off, 1 low, 2 medium, 3 high.
 BENCHMARK(BM_DrawPlayground)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();

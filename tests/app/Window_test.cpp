@@ -58,6 +58,7 @@ TEST(WindowTest, TheWindowOpensRunsAndClosesCleanly) {
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_THAT(run.output, HasSubstr("Video driver x11")) << display.Name();
   EXPECT_THAT(run.output, HasSubstr("GL renderer"));
+  EXPECT_THAT(run.output, testing::ContainsRegex("Shadow quality (low|medium|high) \\(recommended"));
   EXPECT_THAT(run.output, HasSubstr("Finished after 20 frames"));
   EXPECT_THAT(run.output, testing::Not(HasSubstr("warning")));
 
