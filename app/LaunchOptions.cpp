@@ -37,7 +37,7 @@ bool ParsePress(const std::string& text, ScriptedPress& out) {
   try {
     std::size_t used = 0;
     out.atSeconds = std::stod(text.substr(at + 1), &used);
-    if (used != text.size() - at - 1 || out.atSeconds < 0.0) return false;
+    if (used != text.size() - at - 1 || !std::isfinite(out.atSeconds) || out.atSeconds < 0.0) return false;
   } catch (const std::exception&) {
     return false;
   }

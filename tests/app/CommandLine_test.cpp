@@ -60,6 +60,7 @@ TEST_F(CommandLineTest, BadOptionsAreRefusedClearly) {
       {{"--shadows", "ultra"}, "ultra not in {auto,off,low,medium,high}"},
       {{"--device", "tablet"}, "tablet not in {desktop,phone,phone-notch}"},
       {{"--press", "W"}, "not KEY@SECONDS"},
+      {{"--press", "W@nan"}, "not KEY@SECONDS"},
       {{"--audio-out", "x.wav"}, "--audio-out needs --headless"},
       {{"--headless", "--scene", "Nowhere"}, "no scene named 'Nowhere'"},
   };
