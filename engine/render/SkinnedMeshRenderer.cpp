@@ -38,16 +38,25 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& out) const {
   const std::size_t vertexCount = src->positions.size();
   if (!bones.empty() && src->boneIndices.size() == vertexCount) {
     const Mat4 toLocal = GetTransform().WorldToLocal();
+    // A bone's vertices come in runs: its matrices are made once a run.
+    std::size_t runBone = ~std::size_t{0};
+    const SceneObject* bone = nullptr;
+    Mat4 m(1.0f);
+    glm::mat3 normalMatrix(1.0f);
     for (std::size_t i = 0; i < vertexCount; ++i) {
       const std::size_t b = src->boneIndices[i];
-      const SceneObject* bone = b < bones.size() ? bones[b].Get() : nullptr;
-      if (!bone) continue;  // a missing bone leaves its vertices where the mesh has them
-      const Mat4 bind = b < src->bindPoses.size() ? src->bindPoses[b] : Mat4(1.0f);
-      const Mat4 m = toLocal * bone->transform.LocalToWorld() * bind;
-      out.positions[i] = Vec3(m * Vec4(src->positions[i], 1.0f));
-      if (i < out.normals.size()) {
-        out.normals[i] = glm::normalize(glm::transpose(glm::inverse(glm::mat3(m))) * src->normals[i]);
+      if (b != runBone) {
+        runBone = b;
+        bone = b < bones.size() ? bones[b].Get() : nullptr;
+        if (bone) {
+          const Mat4 bind = b < src->bindPoses.size() ? src->bindPoses[b] : Mat4(1.0f);
+          m = toLocal * bone->transform.LocalToWorld() * bind;
+          normalMatrix = glm::transpose(glm::inverse(glm::mat3(m)));
+        }
       }
+      if (!bone) continue;  // a missing bone leaves its vertices where the mesh has them
+      out.positions[i] = Vec3(m * Vec4(src->positions[i], 1.0f));
+      if (i < out.normals.size()) out.normals[i] = glm::normalize(normalMatrix * src->normals[i]);
     }
   }
   out.MarkChanged();
