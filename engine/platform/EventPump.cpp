@@ -108,9 +108,7 @@ void EventPump::HandleWindowEvent(const SDL_Event& e, World& world) {
       closeRequested_ = true;
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-      // Releases made while another window has the keyboard never reach us:
-      // whatever is held now is let go of.
-      Input::QueueFocusLost();
+      LetGoOfHeldInput();
       Application::SetFocused(false);
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -119,7 +117,7 @@ void EventPump::HandleWindowEvent(const SDL_Event& e, World& world) {
     case SDL_WINDOWEVENT_MINIMIZED:
       minimised_ = true;
       Log::Info("Window minimised: drawing paused");
-      Input::QueueFocusLost();
+      LetGoOfHeldInput();
       Application::SetFocused(false);
       break;
     case SDL_WINDOWEVENT_RESTORED:
@@ -136,6 +134,21 @@ void EventPump::HandleWindowEvent(const SDL_Event& e, World& world) {
       break;
     default:
       break;
+  }
+}
+
+// Releases made while another window has the focus never reach us (SDL drops
+// gamepad events in the background too): whatever is held now is let go of.
+// Releasing a button that is up, or centring a centred stick, does nothing.
+void EventPump::LetGoOfHeldInput() {
+  Input::QueueFocusLost();
+  for (const Pad& p : pads_) {
+    for (int b = 0; b < static_cast<int>(GamepadButton::Count); ++b) {
+      Input::QueueGamepadButton(p.instanceId, static_cast<GamepadButton>(b), false);
+    }
+    for (int a = 0; a < static_cast<int>(GamepadAxis::Count); ++a) {
+      Input::QueueGamepadAxis(p.instanceId, static_cast<GamepadAxis>(a), 0.0f);
+    }
   }
 }
 

@@ -45,6 +45,7 @@ class EventPump {
   void HandleWindowEvent(const SDL_Event& e, World& world);
   void HandleMouse(const SDL_Event& e, World& world);
   void HandleTouch(const SDL_Event& e, World& world);
+  void LetGoOfHeldInput();
   // Window coordinates (origin top left) to screen pixels (origin lower left).
   Vec2 ToScreen(int x, int y, const World& world) const;
   void OpenPad(int deviceIndex);

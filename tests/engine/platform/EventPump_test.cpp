@@ -111,9 +111,9 @@ TEST_F(EventPumpTest, AGamepadNeverOpenedGoingAwayIsOnlyLogged) {
 
 // A pad plugged in mid-run: SDL's virtual joystick, which SDL maps as a
 // gamepad itself, arrives through SDL's own device events; its first press
-// claims it for the player whose actions read a gamepad, and unplugging it
-// tells that player the pad is lost.
-TEST_F(EventPumpTest, APluggedInGamepadIsOpenedClaimedOnItsFirstPressAndLost) {
+// claims it for the player whose actions read a gamepad, losing the focus lets
+// go of its held button, and unplugging it tells that player the pad is lost.
+TEST_F(EventPumpTest, APluggedInGamepadIsClaimedByAPressLetGoOfWithTheFocusAndLost) {
   InputAction& jump = Input::System().AddAction("Jump", 0);
   jump.AddBinding(InputBinding::Button(GamepadButton::South));
   jump.Enable();
@@ -150,6 +150,17 @@ TEST_F(EventPumpTest, APluggedInGamepadIsOpenedClaimedOnItsFirstPressAndLost) {
   EXPECT_EQ(performed, 1);
   EXPECT_EQ(Input::System().GamepadOwner(id), 0);
   EXPECT_EQ(claimed, (std::vector<std::pair<int, int>>{{0, id}}));
+
+  // Held while the window loses the focus, where SDL sends no release: let go of.
+  int canceled = 0;
+  jump.canceled.Join([&](const InputContext&) { ++canceled; });
+  ASSERT_TRUE(Input::System().Gamepads()[0].Held(GamepadButton::South));
+  Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST);
+  pump.Pump(World());
+  World().RunFrames(1);
+  EXPECT_FALSE(Input::System().Gamepads()[0].Held(GamepadButton::South));
+  EXPECT_EQ(canceled, 1);
+  EXPECT_EQ(Input::System().GamepadOwner(id), 0) << "letting go keeps the pad its player's";
 
   int index = 0;
   while (index < SDL_NumJoysticks() && SDL_JoystickGetDeviceInstanceID(index) != id) ++index;
