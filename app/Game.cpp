@@ -72,9 +72,9 @@ engine::gl::RendererSettings ChooseRendererSettings(const LaunchOptions& o) {
                                                          {"medium", ShadowQuality::Medium},
                                                          {"high", ShadowQuality::High}};
   const bool asked = o.shadows != "auto";
-  settings.shadows = engine::gl::RecommendedShadowQuality();
+  if (!asked) settings.shadows = engine::gl::RecommendedShadowQuality();
   for (const auto& [name, quality] : named) {
-    if (asked && o.shadows == name) settings.shadows = quality;
+    if (o.shadows == name) settings.shadows = quality;
   }
   engine::Log::Info(fmt::format("Shadow quality {} ({})", engine::gl::ShadowQualityName(settings.shadows),
                                 asked ? "--shadows" : "recommended for this GL renderer"));
