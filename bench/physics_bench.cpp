@@ -3,8 +3,8 @@
 // resting on the cells (interpolated, as the game makes them), each sweeping a
 // sphere ahead at every step. One frame here is one physics step. Also: a step
 // in which one lane moves 30 units ahead; and frames of 1/60 s (five steps in
-// six frames) with both characters hopping, with and without interpolation,
-// whose difference is the cost of showing them between steps.
+// six frames) with both characters hopping, with and without interpolation;
+// and the interpolation write alone.
 // Each benchmark reports the heap allocations of a steady step (should be 0),
 // those made through operator new and those Bullet makes with malloc.
 #include <benchmark/benchmark.h>
@@ -189,5 +189,29 @@ void BM_MatchFrameHopping(benchmark::State& state) {
       1.0 / 60.0);
 }
 BENCHMARK(BM_MatchFrameHopping)->Name("Physics/match_frame_at_60_hz_hopping")->ArgName("interpolated")->Arg(0)->Arg(1);
+
+// The interpolation write alone: both characters shown at another share of a
+// step at each call (a frame without a step does just this).
+void BM_InterpolationWrite(benchmark::State& state) {
+  Match m = MakeMatch();
+  std::vector<RigidBody*> bodies;
+  m.world->FindObjectsOfType(bodies);
+  for (std::size_t i = 0; i < bodies.size(); ++i)
+    bodies[i]->MovePosition({static_cast<float>(i * 3) + 0.5f, 1.0f, 1.0f});
+  m.world->Frame(0.02);  // the last two steps' poses now differ
+  PhysicsWorld& physics = Physics::Current();
+  const auto before = bench::AllocationCount();
+  std::int64_t calls = 0;
+  for (auto _ : state) {
+    m.world->time.fixedAccumulator = calls % 2 ? 0.005 : 0.015;
+    physics.AfterPhysics();
+    ++calls;
+  }
+  benchmark::DoNotOptimize(bodies[0]->GetTransform().Position());
+  state.counters["allocs_per_call"] =
+      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(calls ? calls : 1);
+  state.counters["bodies"] = static_cast<double>(bodies.size());
+}
+BENCHMARK(BM_InterpolationWrite)->Name("Physics/interpolation_write_of_2_characters");
 
 }  // namespace
