@@ -6,7 +6,8 @@
 // six frames) with both characters hopping, with and without interpolation;
 // and the interpolation write alone.
 // Each benchmark reports the heap allocations of a steady step (should be 0),
-// those made through operator new and those Bullet makes with malloc.
+// those made through operator new and the heap blocks Bullet takes, and the
+// blocks Bullet is handed (pairs made and dropped; served from its free lists).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -118,6 +119,7 @@ void Measure(benchmark::State& state, Match& m, F&& eachStep, double frameTime =
   const std::uint64_t steps0 = Physics::Current().StepCount();
   const auto before = bench::AllocationCount();
   const auto libraryBefore = PhysicsWorld::LibraryAllocationCount();
+  const auto blocksBefore = PhysicsWorld::LibraryBlockCount();
   std::int64_t frames = 0;
   for (auto _ : state) {
     eachStep(frames);
@@ -128,6 +130,7 @@ void Measure(benchmark::State& state, Match& m, F&& eachStep, double frameTime =
   state.counters["allocs_per_step"] = static_cast<double>(bench::AllocationCount() - before) / n;
   state.counters["bullet_allocs_per_step"] =
       static_cast<double>(PhysicsWorld::LibraryAllocationCount() - libraryBefore) / n;
+  state.counters["bullet_blocks_per_step"] = static_cast<double>(PhysicsWorld::LibraryBlockCount() - blocksBefore) / n;
   state.counters["steps_per_frame"] = static_cast<double>(Physics::Current().StepCount() - steps0) / n;
 }
 

@@ -18,7 +18,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
@@ -29,6 +28,7 @@
 #include "engine/physics/Bindings.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/RecyclingAllocator.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 
@@ -36,13 +36,23 @@ namespace engine {
 
 namespace {
 
-// Bullet takes its memory through these, so that benchmarks can count it.
-std::atomic<std::uint64_t> libraryAllocations{0};
-void* CountedAlloc(std::size_t size) {
-  libraryAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size);
+// Bullet's memory: blocks dropped when pairs part serve the pairs made next.
+// Under the sanitizers every block goes to the heap and back, so that a use of
+// a freed block is caught rather than hidden by its reuse.
+#ifdef LANEHOP_NO_BULLET_RECYCLING
+constexpr bool kRecycleBulletMemory = false;
+#else
+constexpr bool kRecycleBulletMemory = true;
+#endif
+RecyclingAllocator& BulletMemory() {
+  static auto* const memory = new RecyclingAllocator(kRecycleBulletMemory);  // outlives every Bullet object
+  return *memory;
 }
-void CountedFree(void* block) { std::free(block); }
+void* BulletAlloc(std::size_t size, int alignment) {
+  return BulletMemory().Allocate(size, static_cast<std::size_t>(alignment));
+}
+void BulletFree(void* block) { BulletMemory().Free(block); }
+int liveWorlds = 0;  // kept memory goes back to the heap when the last one goes
 
 std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
   return a < b ? (std::uint64_t{a} << 32) | b : (std::uint64_t{b} << 32) | a;
@@ -104,17 +114,21 @@ void PhysicsWorld::Impl::WakeBodies() {
   for (RigidBody* b : bodies) b->binding_->body->activate(true);
 }
 
-std::uint64_t PhysicsWorld::LibraryAllocationCount() { return libraryAllocations.load(std::memory_order_relaxed); }
+std::uint64_t PhysicsWorld::LibraryAllocationCount() { return BulletMemory().HeapAllocations(); }
+std::uint64_t PhysicsWorld::LibraryBlockCount() { return BulletMemory().Requests(); }
 
 namespace {
-// Installed before the first world makes anything in Bullet (both sides are malloc and free).
-struct InstallCountedAllocator {
-  InstallCountedAllocator() { btAlignedAllocSetCustom(CountedAlloc, CountedFree); }
+// Installed once, before the first world makes anything in Bullet (only worlds
+// and the bindings they make hold Bullet objects), and never taken out: a block
+// must go back to the allocator it came from.
+struct InstallBulletMemory {
+  InstallBulletMemory() { btAlignedAllocSetCustomAligned(BulletAlloc, BulletFree); }
 };
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
-  static InstallCountedAllocator installed;
+  static InstallBulletMemory installed;
+  ++liveWorlds;
   impl_ = std::make_unique<Impl>();
   layerMasks_.fill(kAllLayers);
   impl_->dynamics.setGravity(ToBt(gravity_));
@@ -130,6 +144,8 @@ PhysicsWorld::~PhysicsWorld() {
   // Bodies and colliders normally leave before the world goes; detach any left.
   auto& objects = impl_->dynamics.getCollisionObjectArray();
   while (objects.size() > 0) impl_->dynamics.removeCollisionObject(objects[objects.size() - 1]);
+  impl_.reset();
+  if (--liveWorlds == 0) BulletMemory().Release();
 }
 
 int PhysicsWorld::ColliderCount() const { return impl_->colliderCount; }

@@ -50,8 +50,10 @@ class PhysicsWorld final : public Subsystem {
   void SetQueriesHitTriggers(bool hit) { queriesHitTriggers_ = hit; }
 
   std::uint64_t StepCount() const { return stepCount_; }
-  // Heap blocks the physics library has taken so far, in every world (for benchmarks).
+  // For benchmarks, in every world so far: the heap blocks the physics library
+  // has taken, and the blocks it has been handed (most of them used again).
   static std::uint64_t LibraryAllocationCount();
+  static std::uint64_t LibraryBlockCount();
   int ColliderCount() const;  // colliders in the simulation, static and attached
 
  private:
