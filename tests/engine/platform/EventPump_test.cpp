@@ -7,10 +7,8 @@
 #include "engine/input/Input.h"
 #include "engine/platform/EventPump.h"
 #include "engine/platform/SdlDevices.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/engine/platform/PointerTarget.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -192,37 +190,13 @@ TEST_F(EventPumpTest, KeysReachTheInputStepAndRepeatsAreNoPresses) {
   EXPECT_FALSE(Input::IsKeyDown(Key::W));
 }
 
-// Hears the presses and releases that reach a full-screen UI image.
-class PointerLog : public Component, public PointerDownHandler, public PointerUpHandler {
- public:
-  struct Heard {
-    int id;
-    bool down;
-    Vec2 at;
-  };
-  std::vector<Heard> heard;
-  void OnPointerDown(PointerEventData& d) override { heard.push_back({d.pointerId, true, d.position}); }
-  void OnPointerUp(PointerEventData& d) override { heard.push_back({d.pointerId, false, d.position}); }
-};
-
 TEST_F(EventPumpTest, MouseAndTouchReachTheUiInScreenPixelsFromTheLowerLeft) {
   World().screen.SetSize(800, 600);
-  auto& canvas = World().CreateObject("Canvas");
-  canvas.AddComponent<Canvas>();
-  auto& target = World().CreateObject("Target", &canvas.transform);
-  target.AddComponent<RectTransform>().Stretch();
-  target.AddComponent<Image>();
-  auto& log = target.AddComponent<PointerLog>();
+  auto& log = platform_test::AddFullScreenTarget(World());
+  platform_test::PushLeftButton(true, 100, 50);
+  platform_test::PushLeftButton(false, 100, 50);
+  platform_test::PushLeftButton(false, 100, 50);  // a second release without a press is dropped
   SDL_Event e{};
-  e.type = SDL_MOUSEBUTTONDOWN;
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.x = 100;
-  e.button.y = 50;
-  SDL_PushEvent(&e);
-  e.type = SDL_MOUSEBUTTONUP;
-  SDL_PushEvent(&e);
-  SDL_PushEvent(&e);  // a second release without a press is dropped
-  e = {};
   e.type = SDL_FINGERDOWN;
   e.tfinger.fingerId = 0;
   e.tfinger.x = 0.25f;

@@ -6,10 +6,7 @@
 
 #include "engine/platform/EventPump.h"
 #include "engine/platform/Window.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/PointerEvents.h"
-#include "engine/ui/RectTransform.h"
+#include "tests/engine/platform/PointerTarget.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -51,12 +48,6 @@ class WindowTest : public testing_support::WorldTest {
   std::unique_ptr<EventPump> pump;
 };
 
-class PressLog : public Component, public PointerDownHandler {
- public:
-  std::vector<Vec2> downs;
-  void OnPointerDown(PointerEventData& e) override { downs.push_back(e.position); }
-};
-
 TEST_F(WindowTest, F11TogglesDesktopFullscreen) {
   const auto fullscreen = [&] { return (SDL_GetWindowFlags(window->Handle()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; };
   ASSERT_FALSE(fullscreen());
@@ -77,22 +68,12 @@ TEST_F(WindowTest, MouseInWindowPointsLandOnDrawablePixels) {
   ASSERT_TRUE(window->UpdateScreen(World().screen));
   EXPECT_EQ(World().screen.width, 400);
   World().screen.SetSize(800, 600);  // a drawable of two pixels a point
-  auto& canvas = World().CreateObject("Canvas");
-  canvas.AddComponent<Canvas>();
-  auto& target = World().CreateObject("Target", &canvas.transform);
-  target.AddComponent<RectTransform>().Stretch();
-  target.AddComponent<Image>();
-  auto& log = target.AddComponent<PressLog>();
-  SDL_Event e{};
-  e.type = SDL_MOUSEBUTTONDOWN;
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.x = 100;
-  e.button.y = 50;
-  SDL_PushEvent(&e);
+  auto& log = platform_test::AddFullScreenTarget(World());
+  platform_test::PushLeftButton(true, 100, 50);
   pump->Pump(World());
   World().RunFrames(1);
-  ASSERT_EQ(log.downs.size(), 1u);
-  EXPECT_EQ(log.downs[0], Vec2(200, 500));
+  ASSERT_EQ(log.heard.size(), 1u);
+  EXPECT_EQ(log.heard[0].at, Vec2(200, 500));
 }
 
 }  // namespace
