@@ -4,18 +4,29 @@
 // achievements and leaderboard screens.
 //
 // The game never waits for an answer: every callback is called later, on the
-// main thread, at a later frame than the call (never inside it). What is
-// stored and how progress counts is the provider's business; the one provider
-// keeps its data locally in SQLite in the data directory. When the provider is
-// unavailable (no database, LANEHOP_SERVICES=offline) sign-in reports an
-// internal error and reports fail; the game plays on.
+// main thread, at a later frame than the call (never inside it), in the order
+// of the calls. A callback that reaches a component should hold a Ref to it:
+// the scene may have gone by the time the answer comes.
 //
-// The screens are drawn by the game: asking to show one raises an event that
-// the game's screen listens to.
+// What is stored and how progress counts is the provider's business; the one
+// provider keeps its data locally in SQLite in the data directory
+// (LocalServiceStore): progress never goes back, and 100 or more unlocks an
+// achievement; every score reported is kept. Reports count only once signed
+// in. When the provider is unavailable (no usable database) or
+// LANEHOP_SERVICES=offline, sign-in reports an internal error and reports
+// fail; LANEHOP_SERVICES=cancel makes sign-in report cancelled. The game
+// plays on either way.
+//
+// The screens are drawn by the game: asking to show one raises an event at
+// the next frame, which the game's screen listens to; the screen reads what
+// it shows through Achievements() and TopScores().
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/Subsystem.h"
@@ -23,6 +34,7 @@
 namespace engine {
 
 class World;
+class LocalServiceStore;
 
 enum class SignInStatus { Success, InternalError, Canceled };
 // The status as the client names it: "Success", "InternalError", "Canceled".
@@ -30,6 +42,28 @@ const char* SignInStatusName(SignInStatus status);
 
 class GameServices final : public Subsystem {
  public:
+  // One achievement as stored: its best progress, and when it was unlocked.
+  struct AchievementState {
+    std::string id;
+    double progress = 0.0;          // the best value reported
+    bool unlocked = false;          // progress reached 100
+    std::int64_t unlockedAtMs = 0;  // local clock, ms since 1970; 0 while locked
+  };
+  // One leaderboard score, ranked best first (equal scores: the earlier first).
+  struct ScoreEntry {
+    int rank = 0;  // 1 for the best
+    std::int64_t score = 0;
+    std::int64_t reportedAtMs = 0;  // local clock, ms since 1970
+    bool thisRun = false;           // the latest score reported in this run of the game
+  };
+  // Every call made to the client, in order: what tests and tools read.
+  enum class RequestKind { Activate, Authenticate, ReportProgress, ReportScore, ShowAchievements, ShowLeaderboard };
+  struct Request {
+    RequestKind kind;
+    std::string id;      // achievement or leaderboard
+    double value = 0.0;  // progress, or the score
+  };
+
   explicit GameServices(World& world);
   ~GameServices() override;
 
@@ -46,6 +80,41 @@ class GameServices final : public Subsystem {
 
   Event<> onShowAchievements;  // the game opens its achievements screen
   Event<> onShowLeaderboard;   // the game opens its leaderboard screen
+
+  // ---- what the screens show (empty while the store is unavailable)
+  bool IsAvailable() const;  // the store opened and can be written
+  std::optional<AchievementState> Achievement(std::string_view achievementId) const;
+  // The best `count` scores, best first.
+  std::vector<ScoreEntry> TopScores(std::string_view leaderboardId, int count = 10) const;
+  // The latest score reported to that leaderboard in this run, with its rank.
+  std::optional<ScoreEntry> ThisRunScore(std::string_view leaderboardId) const;
+
+  // ---- for tests and tools
+  const std::vector<Request>& Requests() const { return requests_; }
+  std::size_t PendingCallbacks() const { return pending_.size(); }
+  LocalServiceStore* Store() { return store_.get(); }  // null until activated
+  int busyTimeoutMs = 200;                             // how long a write waits for another program's lock
+
+  int Order() const override { return -50; }
+  void ProcessInput() override;  // delivers the answers due
+
+ private:
+  struct Pending {
+    std::uint64_t frame;  // delivered at a later frame than this one
+    std::function<void()> deliver;
+  };
+  void Queue(std::function<void()> deliver);
+  std::int64_t NowMs() const;
+
+  World& world_;
+  std::unique_ptr<LocalServiceStore> store_;
+  bool activated_ = false;
+  bool authenticated_ = false;
+  std::vector<Request> requests_;
+  std::vector<Pending> pending_;
+  std::vector<Pending> delivering_;
+  std::vector<Pending> waiting_;
+  std::vector<std::pair<std::string, std::int64_t>> runScores_;  // leaderboard, row of this run's latest score
 };
 
 }  // namespace engine

@@ -1,0 +1,171 @@
+#include "engine/services/GameServices.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/services/LocalServiceStore.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kDatabaseFile = "services.db";
+
+// LANEHOP_SERVICES picks how sign-in ends, so that every outcome can be seen.
+enum class Mode { Local, Offline, Cancel };
+
+Mode ReadMode() {
+  const char* value = std::getenv("LANEHOP_SERVICES");
+  const std::string_view mode = value ? value : "";
+  if (mode.empty() || mode == "local") return Mode::Local;
+  if (mode == "offline") return Mode::Offline;
+  if (mode == "cancel") return Mode::Cancel;
+  Log::Warning(fmt::format("LANEHOP_SERVICES=\"{}\" is not one of local, offline, cancel; using local", mode));
+  return Mode::Local;
+}
+
+}  // namespace
+
+const char* SignInStatusName(SignInStatus status) {
+  switch (status) {
+    case SignInStatus::Success:
+      return "Success";
+    case SignInStatus::InternalError:
+      return "InternalError";
+    case SignInStatus::Canceled:
+      return "Canceled";
+  }
+  return "InternalError";
+}
+
+GameServices::GameServices(World& world) : world_(world) {}
+GameServices::~GameServices() = default;
+
+GameServices& GameServices::Current() { return World::Current().GetSubsystem<GameServices>(); }
+
+void GameServices::Activate() {
+  requests_.push_back({RequestKind::Activate, {}, 0.0});
+  activated_ = true;
+  if (store_) return;  // opened (or tried) once per run
+  store_ = std::make_unique<LocalServiceStore>();
+  store_->Open(world_.DataDir() / kDatabaseFile, busyTimeoutMs);
+}
+
+void GameServices::Authenticate(std::function<void(SignInStatus)> callback) {
+  requests_.push_back({RequestKind::Authenticate, {}, 0.0});
+  SignInStatus status = SignInStatus::Success;
+  const Mode mode = ReadMode();
+  if (!activated_) {
+    Log::Warning("Game services: sign-in was asked for before the client was activated");
+    status = SignInStatus::InternalError;
+  } else if (mode == Mode::Offline) {
+    status = SignInStatus::InternalError;
+  } else if (mode == Mode::Cancel) {
+    status = SignInStatus::Canceled;
+  } else if (!IsAvailable()) {
+    status = SignInStatus::InternalError;
+  }
+  authenticated_ = status == SignInStatus::Success;
+  if (callback) Queue([callback = std::move(callback), status] { callback(status); });
+}
+
+bool GameServices::IsAuthenticated() const { return authenticated_; }
+
+bool GameServices::IsAvailable() const { return store_ && store_->IsOpen(); }
+
+void GameServices::ReportProgress(std::string_view achievementId, double progress, std::function<void(bool)> callback) {
+  requests_.push_back({RequestKind::ReportProgress, std::string(achievementId), progress});
+  bool ok = false;
+  if (achievementId.empty() || !std::isfinite(progress)) {
+    Log::Warning(fmt::format("Game services: refused a progress of {} for \"{}\": it needs an identifier and a number",
+                             progress, achievementId));
+  } else if (authenticated_ && IsAvailable()) {
+    ok = store_->RecordProgress(achievementId, progress, NowMs());
+  }
+  if (callback) Queue([callback = std::move(callback), ok] { callback(ok); });
+}
+
+void GameServices::ReportScore(std::int64_t score, std::string_view leaderboardId, std::function<void(bool)> callback) {
+  requests_.push_back({RequestKind::ReportScore, std::string(leaderboardId), static_cast<double>(score)});
+  bool ok = false;
+  if (leaderboardId.empty()) {
+    Log::Warning("Game services: refused a score without a leaderboard identifier");
+  } else if (authenticated_ && IsAvailable()) {
+    if (const auto row = store_->RecordScore(leaderboardId, score, NowMs())) {
+      ok = true;
+      auto it =
+          std::find_if(runScores_.begin(), runScores_.end(), [&](const auto& e) { return e.first == leaderboardId; });
+      if (it == runScores_.end()) {
+        runScores_.emplace_back(std::string(leaderboardId), *row);
+      } else {
+        it->second = *row;
+      }
+    }
+  }
+  if (callback) Queue([callback = std::move(callback), ok] { callback(ok); });
+}
+
+void GameServices::ShowAchievementsUI() {
+  requests_.push_back({RequestKind::ShowAchievements, {}, 0.0});
+  Queue([this] { onShowAchievements.Raise(); });
+}
+
+void GameServices::ShowLeaderboardUI() {
+  requests_.push_back({RequestKind::ShowLeaderboard, {}, 0.0});
+  Queue([this] { onShowLeaderboard.Raise(); });
+}
+
+std::optional<GameServices::AchievementState> GameServices::Achievement(std::string_view achievementId) const {
+  return IsAvailable() ? store_->Achievement(achievementId) : std::nullopt;
+}
+
+std::vector<GameServices::ScoreEntry> GameServices::TopScores(std::string_view leaderboardId, int count) const {
+  if (!IsAvailable()) return {};
+  auto scores = store_->TopScores(leaderboardId, count);
+  if (const auto mine = ThisRunScore(leaderboardId)) {
+    for (auto& s : scores) s.thisRun = s.rank == mine->rank;
+  }
+  return scores;
+}
+
+std::optional<GameServices::ScoreEntry> GameServices::ThisRunScore(std::string_view leaderboardId) const {
+  if (!IsAvailable()) return std::nullopt;
+  for (const auto& [board, row] : runScores_) {
+    if (board == leaderboardId) return store_->ScoreByRow(leaderboardId, row);
+  }
+  return std::nullopt;
+}
+
+void GameServices::Queue(std::function<void()> deliver) {
+  pending_.push_back({world_.time.frameCount, std::move(deliver)});
+}
+
+void GameServices::ProcessInput() {
+  if (pending_.empty()) return;
+  // Answers queued in this frame (also by an answer being delivered) wait for the next one.
+  const std::uint64_t frame = world_.time.frameCount;
+  delivering_.clear();
+  waiting_.clear();
+  for (auto& p : pending_) (p.frame < frame ? delivering_ : waiting_).push_back(std::move(p));
+  pending_.swap(waiting_);
+  for (auto& p : delivering_) {
+    try {
+      p.deliver();
+    } catch (const std::exception& e) {
+      Log::Error(fmt::format("A game-services callback failed: {}", e.what()));
+    }
+  }
+  delivering_.clear();
+}
+
+std::int64_t GameServices::NowMs() const {
+  return world_.time.clockEpochMs + std::llround(world_.time.realTime * 1000.0);
+}
+
+}  // namespace engine

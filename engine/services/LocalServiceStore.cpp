@@ -1,0 +1,302 @@
+#include "engine/services/LocalServiceStore.h"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+#include <string>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Version 1. Later versions add their steps after this one, never edit it.
+constexpr const char* kSchemaV1 = R"sql(
+  CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value INTEGER NOT NULL);
+  INSERT OR IGNORE INTO meta(key, value) VALUES('opens', 0);
+  CREATE TABLE IF NOT EXISTS achievements(
+    id TEXT PRIMARY KEY,
+    progress REAL NOT NULL,
+    unlocked_at INTEGER,
+    updated_at INTEGER NOT NULL);
+  CREATE TABLE IF NOT EXISTS scores(
+    id INTEGER PRIMARY KEY,
+    leaderboard TEXT NOT NULL,
+    score INTEGER NOT NULL,
+    reported_at INTEGER NOT NULL);
+  CREATE INDEX IF NOT EXISTS scores_by_board ON scores(leaderboard, score DESC, id);
+)sql";
+
+constexpr const char* kUnavailable = "; playing on without achievements and the leaderboard";
+
+bool IsDamage(int code) { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
+
+// What went wrong, in words a player can act on.
+std::string Describe(const SQLite::Exception& e) {
+  switch (e.getErrorCode() & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return "it is locked by another program";
+    case SQLITE_READONLY:
+      return "it is read-only";
+    case SQLITE_FULL:
+      return "the disk is full";
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+      return fmt::format("it cannot be opened ({})", e.what());
+    default:
+      return e.what();
+  }
+}
+
+fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
+  fs::path p = file;
+  p += std::string(suffix);
+  return p;
+}
+
+bool Exists(const fs::path& p) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(p, ec));
+}
+
+}  // namespace
+
+LocalServiceStore::LocalServiceStore() = default;
+LocalServiceStore::~LocalServiceStore() = default;
+
+void LocalServiceStore::Close() { db_.reset(); }
+
+bool LocalServiceStore::Open(const fs::path& file, int busyTimeoutMs) {
+  Close();
+  file_ = file;
+  const std::string name = file.string();
+  std::error_code ec;
+  fs::create_directories(file.parent_path(), ec);
+  if (ec) {
+    Log::Warning(fmt::format("Game services are unavailable: the folder {} cannot be made ({}){}",
+                             file.parent_path().string(), ec.message(), kUnavailable));
+    return false;
+  }
+  if (Exists(file) && !fs::is_regular_file(file, ec)) {
+    Log::Warning(fmt::format("Game services are unavailable: {} is not a file{}", name, kUnavailable));
+    return false;
+  }
+  bool damaged = false;
+  std::string reason;
+  if (OpenOnce(damaged, reason, busyTimeoutMs)) return true;
+  if (!damaged) {
+    Log::Warning(fmt::format("Game services are unavailable: {} cannot be used: {}{}", name, reason, kUnavailable));
+    return false;
+  }
+  std::string keptAs;
+  if (!KeepAside(keptAs)) {
+    Log::Warning(fmt::format("Game services are unavailable: {} is damaged ({}) and could not be kept aside{}", name,
+                             reason, kUnavailable));
+    return false;
+  }
+  std::string again;
+  if (!OpenOnce(damaged, again, busyTimeoutMs)) {
+    Log::Warning(
+        fmt::format("Game services are unavailable: {} was damaged ({}) and kept as {}, but a new one cannot "
+                    "be made: {}{}",
+                    name, reason, keptAs, again, kUnavailable));
+    return false;
+  }
+  Log::Warning(
+      fmt::format("Game services: {} was damaged ({}); kept it as {} and started a new one", name, reason, keptAs));
+  return true;
+}
+
+bool LocalServiceStore::OpenOnce(bool& damaged, std::string& reason, int busyTimeoutMs) {
+  damaged = false;
+  try {
+    auto db = std::make_unique<SQLite::Database>(file_, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, busyTimeoutMs);
+    if (sqlite3_db_readonly(db->getHandle(), "main") == 1) {
+      reason = "it is read-only";
+      return false;
+    }
+    // Damage shows when the pages are read: check them all once, at the start.
+    const std::string check = db->execAndGet("PRAGMA quick_check").getString();
+    if (check != "ok") {
+      damaged = true;
+      reason = check;
+      return false;
+    }
+    // A commit then waits for no disk flush (the game-over frame writes two), and a
+    // crash of the game still loses nothing committed.
+    db->exec("PRAGMA journal_mode = WAL");
+    db->exec("PRAGMA synchronous = NORMAL");
+    {
+      SQLite::Transaction transaction(*db, SQLite::TransactionBehavior::IMMEDIATE);
+      const int version = db->execAndGet("PRAGMA user_version").getInt();
+      if (version > kSchemaVersion) {
+        reason = fmt::format("it was made by a newer version of the game (schema {}, this one knows {})", version,
+                             kSchemaVersion);
+        return false;
+      }
+      if (version < 1) db->exec(kSchemaV1);
+      db->exec(fmt::format("PRAGMA user_version = {}", kSchemaVersion));
+      // A real write at every start: a folder or file that cannot take one shows now, not at the first report.
+      db->exec("UPDATE meta SET value = value + 1 WHERE key = 'opens'");
+      transaction.commit();
+    }
+    db_ = std::move(db);
+    return true;
+  } catch (const SQLite::Exception& e) {
+    damaged = IsDamage(e.getErrorCode() & 0xff);
+    reason = Describe(e);
+  } catch (const std::exception& e) {
+    reason = e.what();
+  }
+  return false;
+}
+
+bool LocalServiceStore::KeepAside(std::string& keptAs) {
+  fs::path aside = WithSuffix(file_, ".corrupt");
+  for (int n = 2; Exists(aside) || Exists(WithSuffix(aside, "-journal")); ++n) {
+    aside = WithSuffix(file_, fmt::format(".corrupt-{}", n));
+  }
+  std::error_code ec;
+  fs::rename(file_, aside, ec);
+  if (ec) return false;
+  // A journal left beside the damaged file belongs to it, not to the new one.
+  for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+    if (Exists(WithSuffix(file_, suffix))) fs::rename(WithSuffix(file_, suffix), WithSuffix(aside, suffix), ec);
+  }
+  keptAs = aside.string();
+  return true;
+}
+
+bool LocalServiceStore::RecordProgress(std::string_view achievementId, double progress, std::int64_t nowMs) {
+  if (!db_) return false;
+  try {
+    SQLite::Transaction transaction(*db_, SQLite::TransactionBehavior::IMMEDIATE);
+    SQLite::Statement upsert(*db_,
+                             "INSERT INTO achievements(id, progress, unlocked_at, updated_at) "
+                             "VALUES(?1, ?2, CASE WHEN ?2 >= 100 THEN ?3 END, ?3) "
+                             "ON CONFLICT(id) DO UPDATE SET progress = max(progress, excluded.progress), "
+                             "unlocked_at = coalesce(unlocked_at, excluded.unlocked_at), "
+                             "updated_at = excluded.updated_at");
+    upsert.bind(1, std::string(achievementId));
+    upsert.bind(2, progress);
+    upsert.bind(3, static_cast<int64_t>(nowMs));
+    upsert.exec();
+    transaction.commit();
+    return true;
+  } catch (const SQLite::Exception& e) {
+    Log::Warning(fmt::format("Game services: the progress of \"{}\" could not be saved: {}; earlier records are kept",
+                             achievementId, Describe(e)));
+    if (IsDamage(e.getErrorCode() & 0xff)) Close();
+  }
+  return false;
+}
+
+std::optional<std::int64_t> LocalServiceStore::RecordScore(std::string_view leaderboardId, std::int64_t score,
+                                                           std::int64_t nowMs) {
+  if (!db_) return std::nullopt;
+  try {
+    SQLite::Transaction transaction(*db_, SQLite::TransactionBehavior::IMMEDIATE);
+    SQLite::Statement insert(*db_, "INSERT INTO scores(leaderboard, score, reported_at) VALUES(?1, ?2, ?3)");
+    insert.bind(1, std::string(leaderboardId));
+    insert.bind(2, static_cast<int64_t>(score));
+    insert.bind(3, static_cast<int64_t>(nowMs));
+    insert.exec();
+    const std::int64_t row = db_->getLastInsertRowid();
+    transaction.commit();
+    return row;
+  } catch (const SQLite::Exception& e) {
+    Log::Warning(fmt::format("Game services: the score {} for \"{}\" could not be saved: {}; earlier records are kept",
+                             score, leaderboardId, Describe(e)));
+    if (IsDamage(e.getErrorCode() & 0xff)) Close();
+  }
+  return std::nullopt;
+}
+
+std::optional<GameServices::AchievementState> LocalServiceStore::Achievement(std::string_view achievementId) const {
+  if (!db_) return std::nullopt;
+  try {
+    SQLite::Statement query(*db_, "SELECT progress, unlocked_at FROM achievements WHERE id = ?1");
+    query.bind(1, std::string(achievementId));
+    if (!query.executeStep()) return std::nullopt;
+    GameServices::AchievementState state;
+    state.id = std::string(achievementId);
+    state.progress = query.getColumn(0).getDouble();
+    state.unlocked = !query.getColumn(1).isNull();
+    state.unlockedAtMs = state.unlocked ? query.getColumn(1).getInt64() : 0;
+    return state;
+  } catch (const SQLite::Exception& e) {
+    Log::Warning(
+        fmt::format("Game services: the achievement \"{}\" could not be read: {}", achievementId, Describe(e)));
+  }
+  return std::nullopt;
+}
+
+std::vector<GameServices::ScoreEntry> LocalServiceStore::TopScores(std::string_view leaderboardId, int count) const {
+  std::vector<GameServices::ScoreEntry> out;
+  if (!db_ || count <= 0) return out;
+  try {
+    SQLite::Statement query(*db_,
+                            "SELECT score, reported_at FROM scores WHERE leaderboard = ?1 "
+                            "ORDER BY score DESC, id ASC LIMIT ?2");
+    query.bind(1, std::string(leaderboardId));
+    query.bind(2, count);
+    while (query.executeStep()) {
+      out.push_back({.rank = static_cast<int>(out.size()) + 1,
+                     .score = query.getColumn(0).getInt64(),
+                     .reportedAtMs = query.getColumn(1).getInt64()});
+    }
+  } catch (const SQLite::Exception& e) {
+    Log::Warning(
+        fmt::format("Game services: the leaderboard \"{}\" could not be read: {}", leaderboardId, Describe(e)));
+    out.clear();
+  }
+  return out;
+}
+
+std::optional<GameServices::ScoreEntry> LocalServiceStore::ScoreByRow(std::string_view leaderboardId,
+                                                                      std::int64_t row) const {
+  if (!db_) return std::nullopt;
+  try {
+    // The rank follows the leaderboard's order: higher scores first, equal ones by age.
+    SQLite::Statement query(
+        *db_,
+        "SELECT a.score, a.reported_at, 1 + (SELECT count(*) FROM scores b "
+        "WHERE b.leaderboard = a.leaderboard AND (b.score > a.score OR "
+        "(b.score = a.score AND b.id < a.id))) FROM scores a WHERE a.id = ?1 AND a.leaderboard = ?2");
+    query.bind(1, static_cast<int64_t>(row));
+    query.bind(2, std::string(leaderboardId));
+    if (!query.executeStep()) return std::nullopt;
+    return GameServices::ScoreEntry{.rank = query.getColumn(2).getInt(),
+                                    .score = query.getColumn(0).getInt64(),
+                                    .reportedAtMs = query.getColumn(1).getInt64(),
+                                    .thisRun = true};
+  } catch (const SQLite::Exception& e) {
+    Log::Warning(fmt::format("Game services: a score of \"{}\" could not be read: {}", leaderboardId, Describe(e)));
+  }
+  return std::nullopt;
+}
+
+std::int64_t LocalServiceStore::ScoreCount(std::string_view leaderboardId) const {
+  if (!db_) return 0;
+  try {
+    SQLite::Statement query(*db_, "SELECT count(*) FROM scores WHERE leaderboard = ?1");
+    query.bind(1, std::string(leaderboardId));
+    return query.executeStep() ? query.getColumn(0).getInt64() : 0;
+  } catch (const SQLite::Exception& e) {
+    Log::Warning(
+        fmt::format("Game services: the leaderboard \"{}\" could not be read: {}", leaderboardId, Describe(e)));
+  }
+  return 0;
+}
+
+void LocalServiceStore::LimitPages(int pages) {
+  if (db_) db_->exec(fmt::format("PRAGMA max_page_count = {}", pages));
+}
+
+}  // namespace engine
