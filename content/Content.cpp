@@ -2,6 +2,7 @@
 
 #include "content/Playground.h"
 #include "content/audio/GameAudio.h"
+#include "content/scenes/Gameplay.h"
 #include "content/scenes/MainMenu.h"
 #include "content/ui/UiResources.h"
 #include "engine/core/World.h"
@@ -12,6 +13,7 @@ void RegisterAll(engine::World& world) {
   // Build indices follow the order of registration: "MainMenu" 0,
   // "Gameplay-Single" 1, "Gameplay-Multi" 2, then the playground.
   RegisterMainMenu(world);
+  RegisterGameplay(world);
   RegisterPlayground(world);
   RegisterAudio(world);
   RegisterUiResources(world);

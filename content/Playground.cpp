@@ -5,18 +5,15 @@
 #include <string>
 
 #include "content/audio/GameAudio.h"
-#include "engine/animation/Animation.h"
+#include "content/characters/Character.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Core.h"
-#include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
-#include "game/match/GroundDetector.h"
-#include "game/match/HeighChecker.h"
-#include "game/match/PlayerMovement.h"
+#include "game/world/Playfield.h"
 
 namespace content {
 
@@ -27,12 +24,10 @@ using engine::Vec3;
 
 constexpr int kFirstLane = -3;  // grass behind the start, so the ground fills the view
 constexpr int kLastLane = 6;
-constexpr int kFirstColumn = -9;  // the playfield's columns; the character starts on column 0
-constexpr int kLastColumn = 10;
-constexpr int kGroundLayer = 8;
-constexpr int kObstacleLayer = 9;
-constexpr int kPlayerLayer = 10;
-constexpr float kHopSeconds = 0.15f;
+constexpr int kFirstColumn = Playfield::kFirstColumn;  // the character starts on column 0
+constexpr int kLastColumn = Playfield::kLastColumn;
+constexpr int kGroundLayer = Playfield::Layer::Cells;
+constexpr int kObstacleLayer = Playfield::Layer::Obstacles;
 
 const Color kGrassLight{0.55f, 0.80f, 0.36f, 1.0f};
 const Color kGrassDark{0.47f, 0.72f, 0.30f, 1.0f};
@@ -40,11 +35,10 @@ const Color kRoad{0.30f, 0.31f, 0.34f, 1.0f};
 const Color kDash{0.90f, 0.89f, 0.84f, 1.0f};
 const Color kTrunk{0.48f, 0.32f, 0.20f, 1.0f};
 const Color kLeaves{0.24f, 0.56f, 0.24f, 1.0f};
-const Color kPlayerBlue{0.24f, 0.50f, 0.88f, 1.0f};
 
 // The meshes and the material of one playground, made once when it is built.
 struct Looks {
-  std::shared_ptr<engine::Mesh> grass[2], road, tree, player;
+  std::shared_ptr<engine::Mesh> grass[2], road, tree;
   std::shared_ptr<engine::Material> material = engine::Material::Make("Playground");
 };
 
@@ -61,11 +55,6 @@ Looks MakeLooks() {
                .Box({0, 0.75f, 0}, {0.8f, 0.5f, 0.8f}, kLeaves)
                .Box({0, 1.15f, 0}, {0.55f, 0.3f, 0.55f}, kLeaves)
                .Build("Tree");
-  l.player =
-      engine::MeshBuilder()
-          .Box({0, 0.3f, 0}, {0.6f, 0.6f, 0.6f}, kPlayerBlue)  // standing on its origin: squashes keep its feet down
-          .Box({0, 0.4f, 0.31f}, {0.3f, 0.12f, 0.04f}, Color::White())
-          .Build("PlayerBody");
   return l;
 }
 
@@ -97,67 +86,6 @@ void BuildTree(engine::World& world, const Looks& looks) {
   tree.transform.SetPosition({2.0f, 0.5f, 0.0f});  // standing on the cell right of the start
   AddLook(tree, looks.tree, looks);
   tree.AddComponent<engine::BoxCollider>(engine::BoxColliderDef{.center = {0, 0.5f, 0}, .size = {0.8f, 1.0f, 0.8f}});
-}
-
-// Stretches the skin in the air (by the hop's height, "JumpTime") and squashes
-// it for a moment on landing ("OnGround" again).
-engine::Animator::PoseFunction SquashAndStretch(engine::SceneObject& skin) {
-  constexpr float kPeak = 0.5f;     // the hop curve's highest point
-  constexpr float kSquash = 0.08f;  // seconds of squash after a landing
-  const int jumpTime = engine::Animator::StringToHash("JumpTime");
-  const int onGround = engine::Animator::StringToHash("OnGround");
-  return [target = engine::Ref<engine::SceneObject>(skin), jumpTime, onGround, airborne = false, squashLeft = 0.0f](
-             engine::Animator& animator, float dt) mutable {
-    engine::SceneObject* s = target.Get();
-    if (!s) return;
-    const float stretch = engine::Clamp01(animator.GetFloat(jumpTime) / kPeak);
-    if (stretch > 0.0f) airborne = true;
-    if (airborne && stretch == 0.0f && animator.GetBool(onGround)) {
-      airborne = false;
-      squashLeft = kSquash;
-    }
-    squashLeft = std::max(0.0f, squashLeft - dt);
-    const float squash = squashLeft / kSquash;
-    const float up = 1.0f + 0.3f * stretch - 0.25f * squash;
-    const float side = 1.0f - 0.12f * stretch + 0.15f * squash;
-    s->transform.SetLocalScale({side, up, side});
-  };
-}
-
-// Player 1's move: W A S D on the keyboard, the left stick or the d-pad on a gamepad.
-engine::InputAction& MoveAction() {
-  auto& input = engine::Input::System();
-  if (auto* existing = input.FindAction("Playground/Move")) return *existing;
-  auto& move = input.AddAction("Playground/Move", 0);
-  move.AddBinding(engine::InputBinding::Composite(engine::Key::W, engine::Key::S, engine::Key::A, engine::Key::D));
-  move.AddBinding(engine::InputBinding::StickDirection(engine::GamepadStick::Left));
-  move.AddBinding(engine::InputBinding::DirectionPad());
-  return move;
-}
-
-engine::SceneObject& BuildPlayer(engine::World& world, const Looks& looks) {
-  auto& player = world.CreateObject("Player");
-  player.tag = "Player";
-  player.layer = kPlayerLayer;
-  player.transform.SetPosition({0.0f, 0.8f, 0.0f});            // a 0.6 box resting on the cells' tops at 0.5
-  auto& skin = world.CreateObject("Skin", &player.transform);  // the look, squashed apart from the collider
-  skin.transform.SetLocalPosition({0.0f, -0.3f, 0.0f});        // at the body's feet
-  AddLook(skin, looks.player, looks);
-  // Shown between physics steps, so a hop moves evenly at any frame rate and glides in slow motion.
-  player.AddComponent<engine::RigidBody>(
-      engine::RigidBodyDef{.interpolation = engine::RigidBodyInterpolation::Interpolate});
-  player.AddComponent<engine::BoxCollider>(engine::BoxColliderDef{.size = Vec3(0.6f)});
-  player.AddComponent<engine::Animator>().pose = SquashAndStretch(skin);
-  player.AddComponent<Velloran::GroundDetector>();
-  player.AddComponent<Velloran::HeighChecker>();
-  auto& movement = player.AddComponent<Velloran::PlayerMovement>();
-  movement.moveAction = &MoveAction();
-  movement.jumpDuration = kHopSeconds;
-  movement.jumpHeightBehaviour = engine::Curve::Polyline({{0.0f, 0.0f}, {0.5f, 0.5f}, {1.0f, 0.0f}});
-  movement.obstacleMask = engine::LayerBit(kObstacleLayer);
-  movement.jumpSfx = Sounds().hop;
-  movement.stepsSfx = Sounds().land;
-  return player;
 }
 
 void BuildCamera(engine::World& world, engine::SceneObject& player) {
@@ -204,7 +132,7 @@ void BuildPlayground(engine::World& world) {
   const Looks looks = MakeLooks();
   BuildLanes(world, looks);
   BuildTree(world, looks);
-  auto& player = BuildPlayer(world, looks);
+  auto& player = BuildCharacter(world, {});
   BuildCamera(world, player);
   BuildLabel(world);
 }

@@ -1,0 +1,165 @@
+#include "content/characters/CharacterLooks.h"
+
+#include <algorithm>
+
+#include "content/characters/CharacterTuning.h"
+#include "engine/core/World.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+
+namespace content {
+
+namespace {
+
+using engine::Color;
+using engine::Vec3;
+
+// Pure red (and its darker shades) takes the skin's colour; everything else keeps its own.
+const Color kSkinPaint{1.0f, 0.0f, 0.0f, 1.0f};
+const Color kSkinShade{0.82f, 0.0f, 0.0f, 1.0f};
+const Color kBelly{0.98f, 0.93f, 0.80f, 1.0f};
+const Color kEyeWhite{1.0f, 1.0f, 1.0f, 1.0f};
+const Color kPupil{0.08f, 0.08f, 0.10f, 1.0f};
+const Color kBeak{0.98f, 0.62f, 0.16f, 1.0f};
+const Color kFeet{0.95f, 0.55f, 0.12f, 1.0f};
+const Color kCheek{1.0f, 0.55f, 0.60f, 1.0f};
+const Color kSkinColors[kSkinCount] = {{0.20f, 0.48f, 0.95f, 1.0f}, {0.92f, 0.24f, 0.22f, 1.0f}};
+
+constexpr int Bone(CharacterBone b) { return static_cast<int>(b); }
+
+// Bind places of the bones, in the look's space (feet at y 0, facing +z).
+constexpr Vec3 kBodyBone{0.0f, 0.0f, 0.0f};
+constexpr Vec3 kHeadBone{0.0f, 0.36f, 0.0f};
+constexpr Vec3 kLeftFootBone{-0.15f, 0.0f, 0.02f};
+constexpr Vec3 kRightFootBone{0.15f, 0.0f, 0.02f};
+
+std::shared_ptr<engine::Mesh> MakeMesh() {
+  engine::MeshBuilder b;
+  // Sub-mesh 0, the skin: a squat body with a cream belly...
+  b.SetBone(Bone(CharacterBone::Body))
+      .Box({0.0f, 0.22f, 0.0f}, {0.58f, 0.34f, 0.54f}, kSkinPaint)
+      .Box({0.0f, 0.07f, 0.0f}, {0.50f, 0.06f, 0.46f}, kSkinShade)
+      .Box({0.0f, 0.21f, 0.272f}, {0.36f, 0.22f, 0.01f}, kBelly)
+      .Box({-0.31f, 0.22f, 0.02f}, {0.05f, 0.16f, 0.22f}, kSkinShade)  // little wings
+      .Box({0.31f, 0.22f, 0.02f}, {0.05f, 0.16f, 0.22f}, kSkinShade);
+  // ...a big head with eyes, cheeks and a beak...
+  b.SetBone(Bone(CharacterBone::Head))
+      .Box({0.0f, 0.50f, 0.0f}, {0.52f, 0.28f, 0.50f}, kSkinPaint)
+      .Box({-0.13f, 0.53f, 0.252f}, {0.13f, 0.14f, 0.01f}, kEyeWhite)
+      .Box({0.13f, 0.53f, 0.252f}, {0.13f, 0.14f, 0.01f}, kEyeWhite)
+      .Box({-0.12f, 0.52f, 0.259f}, {0.06f, 0.08f, 0.01f}, kPupil)
+      .Box({0.12f, 0.52f, 0.259f}, {0.06f, 0.08f, 0.01f}, kPupil)
+      .Box({-0.21f, 0.44f, 0.252f}, {0.06f, 0.04f, 0.01f}, kCheek)
+      .Box({0.21f, 0.44f, 0.252f}, {0.06f, 0.04f, 0.01f}, kCheek)
+      .Box({0.0f, 0.43f, 0.29f}, {0.12f, 0.07f, 0.09f}, kBeak);
+  // ...and two feet.
+  b.SetBone(Bone(CharacterBone::LeftFoot)).Box({-0.15f, 0.025f, 0.06f}, {0.14f, 0.05f, 0.22f}, kFeet);
+  b.SetBone(Bone(CharacterBone::RightFoot)).Box({0.15f, 0.025f, 0.06f}, {0.14f, 0.05f, 0.22f}, kFeet);
+  // Sub-mesh 1, the crest: painted red too, so the match's colour shows on it.
+  b.NewSubMesh()
+      .SetBone(Bone(CharacterBone::Head))
+      .Box({0.0f, 0.68f, 0.02f}, {0.12f, 0.10f, 0.30f}, kSkinPaint)
+      .Box({0.0f, 0.71f, -0.06f}, {0.10f, 0.06f, 0.14f}, kSkinShade);
+  std::shared_ptr<engine::Mesh> mesh = b.Build("Character");
+  const Vec3 binds[] = {kBodyBone, kHeadBone, kLeftFootBone, kRightFootBone};
+  for (const Vec3& at : binds) mesh->bindPoses.push_back(glm::translate(engine::Mat4(1.0f), -at));
+  return mesh;
+}
+
+CharacterLooks MakeLooks() {
+  CharacterLooks looks;
+  looks.mesh = MakeMesh();
+  for (int s = 0; s < kSkinCount; ++s) {
+    looks.skins[s] = engine::Material::Make(s == 0 ? "SkinBlue" : "SkinRed");
+    looks.skins[s]->SetColor(engine::Material::kRedChannelColor, kSkinColors[s]);
+  }
+  looks.bonePositions = {kBodyBone, kHeadBone, kLeftFootBone, kRightFootBone};
+  return looks;
+}
+
+}  // namespace
+
+const CharacterLooks& Looks() {
+  static const CharacterLooks looks = MakeLooks();
+  return looks;
+}
+
+engine::Color SkinColor(int skin) { return kSkinColors[skin == 0 ? 0 : 1]; }
+
+std::shared_ptr<engine::Material> MakeCrestMaterial() {
+  auto crest = engine::Material::Make("Crest");
+  crest->SetColor(engine::Material::kRedChannelColor, Color::White());
+  return crest;
+}
+
+engine::SceneObject& AddCharacterLook(engine::World& world, engine::SceneObject& parent, int skin, float feetHeight,
+                                      std::shared_ptr<engine::Material> crest) {
+  const CharacterLooks& looks = Looks();
+  auto& look = world.CreateObject("Skin", &parent.transform);
+  look.transform.SetLocalPosition({0.0f, -feetHeight, 0.0f});  // squashes keep the feet on the ground
+  static constexpr const char* kBoneNames[] = {"Body", "Head", "LeftFoot", "RightFoot"};
+  auto& renderer = look.AddComponent<engine::SkinnedMeshRenderer>();
+  renderer.sharedMesh = looks.mesh;
+  renderer.materials = {looks.skins[skin == 0 ? 0 : 1], crest ? std::move(crest) : MakeCrestMaterial()};
+  for (int b = 0; b < static_cast<int>(CharacterBone::Count); ++b) {
+    auto& bone = world.CreateObject(kBoneNames[b], &look.transform);
+    bone.transform.SetLocalPosition(looks.bonePositions[b]);
+    renderer.bones.emplace_back(bone);
+  }
+  parent.AddComponent<engine::Animator>().pose = SquashAndStretch(look);
+  return look;
+}
+
+engine::Animator::PoseFunction SquashAndStretch(engine::SceneObject& skin) {
+  struct State {
+    engine::Ref<engine::SceneObject> skin;
+    std::array<engine::Ref<engine::SceneObject>, 3> moving;  // head, left foot, right foot
+    bool airborne = false;
+    float takeOffLeft = 0.0f;
+    float landLeft = 0.0f;
+  };
+  State state{.skin = engine::Ref<engine::SceneObject>(skin)};
+  if (const auto* renderer = skin.GetComponent<engine::SkinnedMeshRenderer>()) {
+    for (std::size_t b = 1; b < renderer->bones.size() && b <= state.moving.size(); ++b) {
+      state.moving[b - 1] = renderer->bones[b];
+    }
+  }
+  const int jumpTime = engine::Animator::StringToHash("JumpTime");
+  const int onGround = engine::Animator::StringToHash("OnGround");
+  return [state, jumpTime, onGround](engine::Animator& animator, float dt) mutable {
+    engine::SceneObject* s = state.skin.Get();
+    if (!s) return;
+    const float height = engine::Clamp01(animator.GetFloat(jumpTime) / kHopPeak);
+    if (height > 0.0f && !state.airborne) {
+      state.airborne = true;
+      state.takeOffLeft = kTakeOffSeconds;
+    }
+    if (state.airborne && height == 0.0f && animator.GetBool(onGround)) {
+      state.airborne = false;
+      state.landLeft = kLandSeconds;
+    }
+    state.takeOffLeft = std::max(0.0f, state.takeOffLeft - dt);
+    state.landLeft = std::max(0.0f, state.landLeft - dt);
+    const float takeOff = state.takeOffLeft / kTakeOffSeconds;
+    const float land = state.landLeft / kLandSeconds;
+    const float squash = std::max(takeOff * kTakeOffSquash, land * land * kLandSquash);  // the landing eases out
+    const float stretch = state.airborne ? height * (1.0f - takeOff) : 0.0f;
+    const float up = 1.0f + kStretchUp * stretch - squash;
+    const float side = 1.0f - kStretchThin * stretch + 0.6f * squash;
+    s->transform.SetLocalPlacement(s->transform.LocalPosition(), engine::EulerDegrees(kLeanDegrees * stretch, 0, 0),
+                                   {side, up, side});
+    // The head lags a little behind the body's squash; the feet tuck up in the air.
+    const CharacterLooks& looks = Looks();
+    if (engine::SceneObject* head = state.moving[0].Get()) {
+      head->transform.SetLocalPosition(looks.bonePositions[1] + Vec3(0.0f, 0.04f * stretch - 0.03f * squash, 0.0f));
+    }
+    for (int f = 1; f < 3; ++f) {
+      if (engine::SceneObject* foot = state.moving[f].Get()) {
+        foot->transform.SetLocalPosition(looks.bonePositions[f + 1] +
+                                         Vec3(0.0f, kFeetTuck * stretch, -0.5f * kFeetTuck * stretch));
+      }
+    }
+  };
+}
+
+}  // namespace content
