@@ -4,6 +4,7 @@
 #include "content/audio/GameAudio.h"
 #include "content/scenes/Gameplay.h"
 #include "content/scenes/MainMenu.h"
+#include "content/services/ServicesScreen.h"
 #include "content/ui/UiResources.h"
 #include "engine/core/World.h"
 
@@ -17,6 +18,7 @@ void RegisterAll(engine::World& world) {
   RegisterPlayground(world);
   RegisterAudio(world);
   RegisterUiResources(world);
+  RegisterServices(world);  // the run-long achievements and leaderboard screen
 }
 
 }  // namespace content
