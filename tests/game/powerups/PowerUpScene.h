@@ -1,0 +1,109 @@
+#pragma once
+// Small worlds for the power-ups' tests: a floor, one or two characters made
+// as the game makes them ("Player1", "Player2", tagged "Player", each with a
+// vignette volume under it, a skinned body and a move action bound to a
+// virtual control), the toasts, and helpers to start an effect on a character
+// as a pickup does and to read what it left.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/audio/GameAudio.h"
+#include "content/powerups/PowerUps.h"
+#include "content/ui/UiResources.h"
+#include "engine/render/Render.h"
+#include "game/menus/UINotificationManager.h"
+#include "game/powerups/BuffPickup.h"
+#include "game/powerups/EffectBehaviorComponent.h"
+#include "game/powerups/GameTimeScale.h"
+#include "game/world/Playfield.h"
+#include "tests/game/match/CharacterScene.h"
+
+namespace testing_support {
+
+class PowerUpTest : public CharacterTest {
+ protected:
+  PowerUpTest() {
+    content::RegisterUiResources(World());
+    // Made up front, as the game does at start: a subsystem made on first use
+    // inside a frame's input stage would be added to the list being walked.
+    Sounds();
+  }
+
+  // A character standing at (x, rest height, z); player 1 moves through "Test/Move1", player 2 "Test/Move2".
+  engine::SceneObject& MakePlayer(int player, engine::Vec3 at, float jumpDuration = 0.1f) {
+    const std::string path = "Test/Move" + std::to_string(player);
+    engine::InputAction& move = In().AddAction("Move" + std::to_string(player), player - 1);
+    move.AddBinding(engine::InputBinding::Control(path));
+    engine::SceneObject* made = nullptr;
+    World().Build([&] {
+      engine::SceneObject& o = World().CreateObject("Player" + std::to_string(player));
+      o.tag = "Player";
+      o.layer = Playfield::Layer::Characters;
+      o.transform.SetPosition(at);
+      o.AddComponent<engine::RigidBody>(
+          engine::RigidBodyDef{.interpolation = engine::RigidBodyInterpolation::Interpolate});
+      o.AddComponent<engine::BoxCollider>(engine::BoxColliderDef{.size = engine::Vec3(0.6f)});
+      o.AddComponent<engine::Animator>();
+      o.AddComponent<Velloran::GroundDetector>();
+      o.AddComponent<Velloran::HeighChecker>();
+      auto& pm = o.AddComponent<Velloran::PlayerMovement>();
+      pm.moveAction = &move;
+      pm.jumpDuration = jumpDuration;
+      pm.jumpHeightBehaviour = engine::Curve::Polyline({{0.0f, 0.0f}, {0.5f, 0.5f}, {1.0f, 0.0f}});
+      pm.obstacleMask = engine::LayerBit(Playfield::Layer::Obstacles);
+
+      engine::SceneObject& body = World().CreateObject("Body", &o.transform);
+      auto& skin = body.AddComponent<engine::SkinnedMeshRenderer>();
+      skin.sharedMesh =
+          engine::MeshBuilder().Box(engine::Vec3(0.0f), engine::Vec3(0.6f), engine::Color::White()).Build("B");
+
+      engine::SceneObject& view = World().CreateObject("Volume", &o.transform);
+      view.AddComponent<engine::PostProcessVolume>().sharedProfile = VignetteProfile();
+      made = &o;
+    });
+    return *made;
+  }
+  void Press(int player, engine::Vec2 value = {0.0f, 1.0f}) {
+    In().QueueControlWrite("Test/Move" + std::to_string(player), value);
+    World().RunFrames(1);
+  }
+
+  static std::shared_ptr<engine::PostProcessProfile> VignetteProfile() {
+    auto profile = std::make_shared<engine::PostProcessProfile>("View");
+    profile->vignette = engine::Vignette{.intensity = 0.0f};
+    return profile;
+  }
+  static float Vignette(engine::SceneObject& player) {
+    auto* volume = player.GetComponentInChildren<engine::PostProcessVolume>();
+    return volume->Profile()->TryGetVignette()->intensity;
+  }
+
+  // Starts a fresh copy of `effect` on `player` in a new holder, as a pickup does.
+  Velloran::EffectBehaviorComponent& Give(engine::SceneObject& player, const Velloran::EffectBehavior& effect) {
+    auto& holder = player.AddComponent<Velloran::EffectBehaviorComponent>();
+    holder.SetBehavior(effect.Clone());
+    return holder;
+  }
+  static int Holders(const engine::SceneObject& player) {
+    std::vector<Velloran::EffectBehaviorComponent*> found;
+    player.GetComponents(found);
+    return static_cast<int>(found.size());
+  }
+
+  // The texts of the toasts shown so far (each message keeps its last text).
+  std::vector<std::string> Toasts() {
+    std::vector<std::string> texts;
+    std::vector<UINotificationMessage*> messages;
+    World().FindObjectsOfType(messages);
+    for (auto* m : messages) texts.push_back(m->textMesh->Text());
+    return texts;
+  }
+  int CountNamed(const std::string& name) {
+    int n = 0;
+    for (engine::Transform* root : World().Roots()) n += root->Object().name == name && !root->Object().IsDestroyed();
+    return n;
+  }
+};
+
+}  // namespace testing_support
