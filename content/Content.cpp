@@ -2,6 +2,7 @@
 
 #include "content/Playground.h"
 #include "content/audio/GameAudio.h"
+#include "content/menus/PausePart.h"
 #include "content/scenes/Gameplay.h"
 #include "content/scenes/MainMenu.h"
 #include "content/services/ServicesScreen.h"
@@ -15,6 +16,7 @@ void RegisterAll(engine::World& world) {
   // "Gameplay-Single" 1, "Gameplay-Multi" 2, then the playground.
   RegisterMainMenu(world);
   RegisterGameplay(world);
+  AddGameplayPart(BuildPausePart);
   RegisterPlayground(world);
   RegisterAudio(world);
   RegisterUiResources(world);

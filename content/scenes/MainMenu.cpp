@@ -1,31 +1,253 @@
 #include "content/scenes/MainMenu.h"
 
+#include "content/audio/GameAudio.h"
+#include "content/characters/CharacterLooks.h"
+#include "content/menus/AvatarSprites.h"
+#include "content/menus/Credits.h"
+#include "content/menus/MenuWidgets.h"
+#include "content/menus/SettingsContent.h"
+#include "content/ui/UiResources.h"
 #include "engine/core/World.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/TextLabel.h"
+#include "engine/ui/Focusable.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/VerticalLayout.h"
+#include "game/display/VersionViewer.h"
+#include "game/menus/UICredits.h"
+#include "game/menus/UIMainMenu.h"
+#include "game/menus/UIMainMenuPlay.h"
+#include "game/menus/UIMainMenuSettings.h"
+#include "game/menus/UIPopup.h"
+#include "game/menus/UISelectionHold.h"
+
+using namespace engine;
 
 namespace content {
 
 namespace {
 
-// For now a title over the whole screen; the menu's panels are built here.
-void BuildMainMenu(engine::World& world) {
-  auto& canvasObject = world.CreateObject("Canvas");
-  auto& canvas = canvasObject.AddComponent<engine::Canvas>();
-  canvas.referenceResolution = {1280, 720};
-  auto& title = world.CreateObject("Title", &canvasObject.transform);
-  auto& rect = title.AddComponent<engine::RectTransform>();
-  rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-  auto& text = title.AddComponent<engine::TextLabel>();
-  text.fontSize = 72.0f;
-  text.alignment = engine::TextAlignment::Center;
-  text.color = engine::Color::White();
-  text.SetText("<b>lanehop</b>");
+using menus::ButtonLook;
+using menus::Palette;
+using menus::Place;
+
+constexpr int kMenuCanvasOrder = 10;
+constexpr float kHoldFillSpeed = 1.0f;  // a second of holding joins
+
+const Place kBackPlace{.anchor = {0.0f, 1.0f}, .position = {150.0f, -80.0f}, .size = {240.0f, 96.0f}};
+const ButtonLook kBackLook{.fill = Palette::kButton, .text = Palette::kButtonText, .fontSize = 40.0f};
+
+// A flat sky over grass, with two bands of road and a river, behind the menus.
+void BuildBackdrop(World& world) {
+  SceneObject& root = world.CreateObject("Backdrop");
+  root.AddComponent<RectTransform>();
+  root.AddComponent<Canvas>().sortingOrder = 0;
+  struct Band {
+    float from, to;
+    Color color;
+  };
+  const Band bands[] = {{0.00f, 1.00f, Palette::kBackdrop},       {0.00f, 0.16f, {0.47f, 0.72f, 0.30f, 1}},
+                        {0.16f, 0.26f, {0.30f, 0.31f, 0.34f, 1}}, {0.26f, 0.32f, {0.55f, 0.80f, 0.36f, 1}},
+                        {0.32f, 0.40f, {0.27f, 0.55f, 0.85f, 1}}, {0.40f, 0.46f, {0.55f, 0.80f, 0.36f, 1}}};
+  for (const Band& b : bands) {
+    SceneObject& o = world.CreateObject("Band", &root.transform);
+    auto& r = o.AddComponent<RectTransform>();
+    r.SetAnchors({0.0f, b.from}, {1.0f, b.to});
+    r.sizeDelta = {0.0f, 0.0f};
+    auto& image = o.AddComponent<Image>();
+    image.color = b.color;
+    image.raycastTarget = false;
+  }
+}
+
+struct MainPanel {
+  UIPopup* popup;
+  Button *play, *settings, *achievements, *leaderboard, *credits, *exit;
+};
+
+MainPanel BuildMainPanel(World& world, Transform& safe) {
+  UIPopup& popup = menus::MakePanel(world, safe, "MainPanel", true);
+  Transform& p = popup.GetTransform();
+  menus::MakeLabel(world, p, "Title", "<b>lane</b><color=#FFD23F><b>hop</b></color>",
+                   {.position = {0.0f, 330.0f}, .size = {1400.0f, 220.0f}}, 170.0f, true);
+  menus::MakeLabel(world, p, "Tagline", "Hop across endless lanes. Mind the traffic!",
+                   {.position = {0.0f, 205.0f}, .size = {1400.0f, 60.0f}}, 40.0f);
+  const ButtonLook small{.fontSize = 40.0f};
+  MainPanel m{&popup};
+  m.play = &menus::MakeButton(world, p, "PlayButton", "Play", {.position = {0, 70}, .size = {640, 140}},
+                              {.fill = Palette::kPrimary, .text = Palette::kText, .fontSize = 64.0f});
+  m.settings =
+      &menus::MakeButton(world, p, "SettingsButton", "Settings", {.position = {-165, -80}, .size = {310, 110}}, small);
+  m.credits =
+      &menus::MakeButton(world, p, "CreditsButton", "Credits", {.position = {165, -80}, .size = {310, 110}}, small);
+  m.achievements = &menus::MakeButton(world, p, "AchievementsButton", "Achievements",
+                                      {.position = {-165, -210}, .size = {310, 110}}, {.fontSize = 36.0f});
+  m.leaderboard = &menus::MakeButton(world, p, "LeaderboardButton", "Leaderboard",
+                                     {.position = {165, -210}, .size = {310, 110}}, {.fontSize = 36.0f});
+  m.exit = &menus::MakeButton(world, p, "ExitButton", "Exit", {.position = {0, -345}, .size = {640, 100}},
+                              {.fill = Palette::kDanger, .text = Palette::kText, .fontSize = 44.0f});
+  auto& version = menus::MakeLabel(
+      world, p, "Version", "", {.anchor = {1.0f, 0.0f}, .position = {-170.0f, 40.0f}, .size = {300.0f, 50.0f}}, 30.0f);
+  version.alignment = TextAlignment::Right;
+  version.color = Palette::kText;
+  version.Object().AddComponent<Velloran::Utils::VersionViewer>().versionTextField = version;
+  return m;
+}
+
+UISelectionHold& BuildAvatar(World& world, Transform& parent, const char* name, const char* title, Color color,
+                             float x) {
+  SceneObject& root = world.CreateObject(name, &parent);
+  auto& rect = root.AddComponent<RectTransform>();
+  rect.anchoredPosition = {x, 40.0f};
+  rect.sizeDelta = {300.0f, 300.0f};
+  auto& picture = root.AddComponent<Image>();
+  auto& hold = root.AddComponent<UISelectionHold>();
+  root.AddComponent<Focusable>();
+  hold.fillSpeed = kHoldFillSpeed;
+  hold.normalState = menus::AvatarSprite(color, false);
+  hold.selectedState = menus::AvatarSprite(color, true);
+  picture.sprite = hold.normalState;
+  hold.avatar = picture;
+  hold.holdSfx = Sounds().hold;
+  hold.releaseSfx = Sounds().release;
+
+  auto& label = menus::MakeLabel(world, root.transform, "Name", title,
+                                 {.anchor = {0.5f, 0.0f}, .position = {0, -40}, .size = {300, 60}}, 44.0f, true);
+  label.color = color;
+  SceneObject& track = world.CreateObject("GaugeTrack", &root.transform);
+  auto& trackRect = track.AddComponent<RectTransform>();
+  trackRect.SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+  trackRect.anchoredPosition = {0.0f, -100.0f};
+  trackRect.sizeDelta = {280.0f, 30.0f};
+  auto& trackImage = track.AddComponent<Image>();
+  trackImage.sprite = RoundedSprite();
+  trackImage.color = {0.0f, 0.0f, 0.0f, 0.35f};
+  trackImage.raycastTarget = false;
+  SceneObject& gauge = world.CreateObject("Gauge", &track.transform);
+  gauge.AddComponent<RectTransform>().Stretch();
+  auto& fill = gauge.AddComponent<Image>();
+  fill.color = Palette::kPrimary;
+  fill.type = ImageType::Filled;
+  fill.fillMethod = FillMethod::Horizontal;
+  fill.SetFillAmount(0.0f);
+  fill.raycastTarget = false;
+  hold.fillImage = fill;
+  return hold;
+}
+
+UIPopup& BuildPlayPanel(World& world, Transform& safe, UIPopup& mainPanel) {
+  UIPopup& popup = menus::MakePanel(world, safe, "PlayPanel", false);
+  Transform& p = popup.GetTransform();
+  menus::MakeCard(world, p, {.position = {0, -10}, .size = {1000, 940}});
+  menus::MakeLabel(world, p, "Title", "Who's playing?", {.position = {0, 390}, .size = {900, 110}}, 80.0f, true);
+  auto& hint = menus::MakeLabel(world, p, "Hint", "Press and hold your avatar to join",
+                                {.position = {0, 305}, .size = {900, 60}}, 38.0f);
+  hint.color = Palette::kMuted;
+  UISelectionHold& p1 = BuildAvatar(world, p, "Player1", "Player 1", SkinColor(0), -240.0f);
+  UISelectionHold& p2 = BuildAvatar(world, p, "Player2", "Player 2", SkinColor(1), 240.0f);
+  Button& play = menus::MakeButton(world, p, "PlayButton", "Play", {.position = {0, -340}, .size = {520, 120}},
+                                   {.fill = Palette::kPrimary, .text = Palette::kText, .fontSize = 60.0f});
+  Button& back = menus::MakeButton(world, p, "BackButton", "Back", kBackPlace, kBackLook);
+  menus::MarkCancel(back);
+
+  auto& screen = popup.Object().AddComponent<UIMainMenuPlay>();
+  screen.p1Hold = p1;
+  screen.p2Hold = p2;
+  screen.mainmenuPopup = mainPanel;
+  screen.playButton = play;
+  screen.backButton = back;
+  screen.fadeInGradient = FadeCoverGradient();
+  screen.fadeOutGradient = FadeUncoverGradient();
+  screen.playSfx = Sounds().play;
+  screen.backSfx = Sounds().back;
+  return popup;
+}
+
+UIPopup& BuildSettingsPanel(World& world, Transform& safe, UIPopup& mainPanel) {
+  UIPopup& popup = menus::MakePanel(world, safe, "SettingsPanel", false);
+  Transform& p = popup.GetTransform();
+  menus::MakeCard(world, p, {.position = {0, -10}, .size = {1000, 940}});
+  menus::MakeLabel(world, p, "Title", "Settings", {.position = {0, 390}, .size = {900, 110}}, 80.0f, true);
+  const menus::SettingsWidgets w = menus::BuildVolumesAndControls(world, p, 270.0f, menus::MenuControlRows());
+  Button& back = menus::MakeButton(world, p, "BackButton", "Back", kBackPlace, kBackLook);
+  menus::MarkCancel(back);
+
+  auto& screen = popup.Object().AddComponent<UIMainMenuSettings>();
+  screen.backButton = back;
+  screen.musicSlider = w.music;
+  screen.sfxSlider = w.sfx;
+  screen.mainmenuPopup = mainPanel;
+  screen.backSfx = Sounds().back;
+  screen.musicVolume = Sounds().musicVolume;
+  screen.sfxVolume = Sounds().sfxVolume;
+  return popup;
+}
+
+void BuildCreditLine(SceneObject& root, float height, float fontSize) {
+  root.AddComponent<RectTransform>().sizeDelta = {0.0f, height};
+  auto& label = root.AddComponent<TextLabel>();
+  label.fontSize = fontSize;
+  label.color = Palette::kText;
+}
+
+UIPopup& BuildCreditsPanel(World& world, Transform& safe, UIPopup& mainPanel) {
+  UIPopup& popup = menus::MakePanel(world, safe, "CreditsPanel", false);
+  Transform& p = popup.GetTransform();
+  menus::MakeCard(world, p, {.position = {0, -10}, .size = {1000, 940}});
+  menus::MakeLabel(world, p, "Title", "Credits", {.position = {0, 390}, .size = {900, 110}}, 80.0f, true);
+  SceneObject& list = world.CreateObject("List", &p);
+  auto& listRect = list.AddComponent<RectTransform>();
+  listRect.anchoredPosition = {0.0f, -60.0f};
+  listRect.sizeDelta = {700.0f, 780.0f};
+  list.AddComponent<VerticalLayout>().spacing = 2.0f;
+  Button& back = menus::MakeButton(world, p, "BackButton", "Back", kBackPlace, kBackLook);
+  menus::MarkCancel(back);
+
+  auto& credits = popup.Object().AddComponent<UICredits>();
+  credits.plainTextPref = Template{.name = "CreditHeading", .build = [](SceneObject& root) {
+                                     BuildCreditLine(root, 84.0f, 38.0f);
+                                     root.GetComponent<TextLabel>()->color = Palette::kFocus;
+                                   }};
+  credits.textButtonPref = Template{.name = "CreditEntry", .build = [](SceneObject& root) {
+                                      BuildCreditLine(root, 40.0f, 32.0f);
+                                      root.GetComponent<TextLabel>()->color = Palette::kLink;
+                                      // The label takes no pointer: a clear image under it does.
+                                      auto& target = root.AddComponent<Image>();
+                                      target.color = Color::Clear();
+                                      root.AddComponent<Button>();
+                                    }};
+  credits.container = list;
+  credits.backButton = back;
+  credits.mainMenuPopup = mainPanel;
+  credits.categories = menus::CreditCategories();
+  credits.backSfx = Sounds().back;
+  credits.clickSfx = Sounds().click;
+  return popup;
+}
+
+void BuildMainMenu(World& world) {
+  BuildBackdrop(world);
+  SceneObject& safe = menus::MakeScreen(world, "MenuCanvas", kMenuCanvasOrder);
+  menus::AddFocusNavigation(safe.transform.Parent()->Object());
+  MainPanel m = BuildMainPanel(world, safe.transform);
+  UIPopup& play = BuildPlayPanel(world, safe.transform, *m.popup);
+  UIPopup& settings = BuildSettingsPanel(world, safe.transform, *m.popup);
+  UIPopup& credits = BuildCreditsPanel(world, safe.transform, *m.popup);
+
+  auto& menu = m.popup->Object().AddComponent<UIMainMenu>();
+  menu.playButton = m.play;
+  menu.settingsButton = m.settings;
+  menu.achievementsButton = m.achievements;
+  menu.leaderboardButton = m.leaderboard;
+  menu.creditsButton = m.credits;
+  menu.exitButton = m.exit;
+  menu.playPopup = play;
+  menu.creditsPopup = credits;
+  menu.settingsPopup = settings;
+  menu.playSfx = Sounds().play;
+  menu.clickSfx = Sounds().click;
 }
 
 }  // namespace
 
-void RegisterMainMenu(engine::World& world) { world.RegisterScene("MainMenu", BuildMainMenu); }
+void RegisterMainMenu(World& world) { world.RegisterScene("MainMenu", BuildMainMenu); }
 
 }  // namespace content

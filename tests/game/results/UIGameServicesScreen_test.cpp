@@ -27,7 +27,7 @@ class ServicesScreenTest : public testing_support::WorldTest {
     options.clockEpochMs = 1'700'000'000'000;  // 14 Nov 2023, 22:13 UTC
     Restart();
     content::RegisterAll(World());
-    World().OpenScene("MainMenu");
+    World().OpenScene("Playground");  // a scene that signs no one in by itself (the main menu does)
   }
   GameServices& Services() { return World().GetSubsystem<GameServices>(); }
   UIGameServicesScreen& Screen() {

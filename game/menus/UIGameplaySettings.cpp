@@ -1,0 +1,108 @@
+#include "game/menus/UIGameplaySettings.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "game/menus/TimelineUITransition.h"
+#include "game/menus/VolumeSettings.h"
+
+using namespace engine;
+
+namespace {
+constexpr float kPopupSpeed = 1.5f;
+constexpr float kFadeSpeed = 1.25f;
+}  // namespace
+
+void UIGameplaySettings::OnCreate() {
+  popup = Object().GetComponent<UIPopup>();
+  pause.Bind(pauseButton.Get(), [this] { Pause(); });
+  resume.Bind(resumeButton.Get(), [this] { Resume(); });
+  back.Bind(backButton.Get(), [this] { ToMainMenu(); });
+  music.Bind(musicSlider.Get(), [this](float v) { SetMusicVolume(v); });
+  sfx.Bind(sfxSlider.Get(), [this](float v) { SetSfxVolume(v); });
+  LoadVolumes();
+  focusListener = GetWorld().application.onFocusChanged.Join([this](bool focused) {
+    if (!focused) PauseByItself("the window lost the focus");
+  });
+  padListener = Input::System().onGamepadLost.Join([this](int, int) { PauseByItself("a player's gamepad was lost"); });
+}
+
+void UIGameplaySettings::OnDestroy() {
+  pause.Unbind();
+  resume.Unbind();
+  back.Unbind();
+  music.Unbind();
+  sfx.Unbind();
+  GetWorld().application.onFocusChanged.Leave(focusListener);
+  Input::System().onGamepadLost.Leave(padListener);
+  HoldActions(false);  // the world's actions are left as they were found
+}
+
+void UIGameplaySettings::LoadVolumes() {
+  VolumeSettings::Load(VolumeSettings::kMusicKey, musicSlider.Get(), musicVolume);
+  VolumeSettings::Load(VolumeSettings::kSfxKey, sfxSlider.Get(), sfxVolume);
+}
+
+void UIGameplaySettings::SetMusicVolume(float value) {
+  VolumeSettings::Store(VolumeSettings::kMusicKey, value, musicVolume);
+}
+void UIGameplaySettings::SetSfxVolume(float value) { VolumeSettings::Store(VolumeSettings::kSfxKey, value, sfxVolume); }
+
+void UIGameplaySettings::OpenSettings() {
+  clickSfx.Post(Object());
+  backupTime = Time::Scale();
+  Time::SetScale(0.0f);
+  paused = true;
+  HoldActions(true);
+  if (UIPopup* own = popup.Get()) own->Show([this] { SetPauseButtonShown(false); }, {}, kPopupSpeed);
+}
+
+void UIGameplaySettings::CloseSettings() {
+  clickSfx.Post(Object());
+  Time::SetScale(backupTime);
+  paused = false;
+  HoldActions(false);
+  if (UIPopup* own = popup.Get()) own->Hide([this] { SetPauseButtonShown(true); }, {}, kPopupSpeed);
+}
+
+void UIGameplaySettings::ToMainMenu() {
+  backSfx.Post(Object());
+  if (TimelineUITransition* fade = TimelineUITransition::Instance()) {
+    fade->FadeStart(fadeInGradient, fadeOutGradient, kFadeSpeed, [scene = mainmenuSceneName] {
+      Time::SetScale(1.0f);
+      World::Current().LoadScene(scene);
+    });
+  }
+}
+
+// Only from play: not over an open panel (which would save a scale of 0), not
+// once the match is over (time already stopped), not while a fade leaves.
+void UIGameplaySettings::PauseByItself(const char* why) {
+  const Button* pauseShown = pauseButton.Get();
+  if (!pauseWhenUnfocused || paused || !IsActiveAndEnabled() || Time::Scale() <= 0.0f) return;
+  if (pauseShown && !pauseShown->Object().ActiveInHierarchy()) return;
+  if (const TimelineUITransition* fade = TimelineUITransition::Instance(); fade && fade->IsFading()) return;
+  Log::Info(std::string("Paused: ") + why);
+  OpenSettings();
+}
+
+void UIGameplaySettings::HoldActions(bool hold) {
+  if (hold) {
+    switchedOff.clear();
+    for (InputAction* a : heldActions) {
+      if (a && a->Enabled()) {
+        a->Disable();
+        switchedOff.push_back(a);
+      }
+    }
+    return;
+  }
+  for (InputAction* a : switchedOff) a->Enable();
+  switchedOff.clear();
+}
+
+void UIGameplaySettings::SetPauseButtonShown(bool shown) {
+  if (Button* b = pauseButton.Get()) b->Object().SetActive(shown);
+}
