@@ -2,6 +2,7 @@
 
 #include "content/Playground.h"
 #include "content/audio/GameAudio.h"
+#include "content/match/MatchContent.h"
 #include "content/menus/PausePart.h"
 #include "content/scenes/Gameplay.h"
 #include "content/scenes/MainMenu.h"
@@ -15,6 +16,7 @@ void RegisterAll(engine::World& world) {
   // Build indices follow the order of registration: "MainMenu" 0,
   // "Gameplay-Single" 1, "Gameplay-Multi" 2, then the playground.
   RegisterMainMenu(world);
+  AddGameplayPart(BuildMatchPart);
   RegisterGameplay(world);
   AddGameplayPart(BuildPausePart);
   RegisterPlayground(world);

@@ -4,6 +4,7 @@
 // time; the shared material's random colour.
 #include <gmock/gmock.h>
 
+#include "game/results/GPGSIds.h"
 #include "tests/game/match/MatchScene.h"
 
 using namespace engine;
@@ -36,6 +37,22 @@ TEST_F(GameManagerTest, CollectsThePlayersBeforeTheFirstFrame) {
   ASSERT_EQ(GameManager::Players().size(), 2u);
   EXPECT_EQ(GameManager::Players()[0].Get(), players[0].character.Get());
   EXPECT_EQ(GameManager::Players()[1].Get(), players[1].character.Get());
+}
+
+TEST_F(GameManagerTest, ATwoPlayerMatchReportsTheRivalsAchievementOncePerSceneStart) {
+  using Kind = GameServices::RequestKind;
+  OpenMatch("Gameplay-Single", 1);
+  World().RunFrames(3);
+  EXPECT_TRUE(Requests(Kind::ReportProgress).empty());
+  OpenMatch("Gameplay-Multi", 2);
+  World().RunFrames(3);
+  auto reports = Requests(Kind::ReportProgress);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].id, GPGSIds::achievement_eternal_rivals);
+  EXPECT_EQ(reports[0].value, 100.0);
+  World().LoadScene("Gameplay-Multi");
+  World().RunFrames(3);
+  EXPECT_EQ(Requests(Kind::ReportProgress).size(), 2u);
 }
 
 TEST_F(GameManagerTest, PaintsTheSharedMaterialWithThreeDrawsOfTheRandomGenerator) {

@@ -11,6 +11,7 @@
 #include "content/audio/GameAudio.h"
 #include "engine/audio/Audio.h"
 #include "engine/render/Render.h"
+#include "engine/services/GameServices.h"
 #include "engine/timeline/Timeline.h"
 #include "engine/ui/Ui.h"
 #include "game/match/GameManager.h"
@@ -159,6 +160,15 @@ class MatchTest : public WorldTest {
     for (const auto& line : World().log.Captured())
       n += line.level == level && line.text.find(fragment) != std::string::npos;
     return n;
+  }
+
+  // The game-service requests of that kind, in order.
+  std::vector<engine::GameServices::Request> Requests(engine::GameServices::RequestKind kind) {
+    std::vector<engine::GameServices::Request> out;
+    for (const auto& r : engine::GameServices::Current().Requests()) {
+      if (r.kind == kind) out.push_back(r);
+    }
+    return out;
   }
 
   UIntVariable p1, p2, high;

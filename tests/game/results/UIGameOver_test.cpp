@@ -7,6 +7,7 @@
 #include "content/ui/UiResources.h"
 #include "engine/services/GameServices.h"
 #include "game/menus/TimelineUITransition.h"
+#include "game/results/GPGSIds.h"
 #include "tests/game/match/MatchScene.h"
 
 using namespace engine;
@@ -51,6 +52,15 @@ TEST_P(GameOverResultTest, NamesTheResultAndStoresTheBestScoreOfTheMatch) {
   EXPECT_EQ(high.Value(), c.high);
   EXPECT_THAT(highWrites, testing::ElementsAre(0u, c.high));
   EXPECT_EQ(LogCount(std::string("Match over in ") + c.scene + ": " + c.label + " " + std::to_string(c.high)), 1);
+  using Kind = GameServices::RequestKind;
+  const auto progress = Requests(Kind::ReportProgress);
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(progress.back().id, GPGSIds::achievement_step_by_step);
+  EXPECT_EQ(progress.back().value, static_cast<double>(c.high));
+  const auto scores = Requests(Kind::ReportScore);
+  ASSERT_EQ(scores.size(), 1u);
+  EXPECT_EQ(scores[0].id, GPGSIds::leaderboard_brumble_board);
+  EXPECT_EQ(scores[0].value, static_cast<double>(c.high));
 }
 
 INSTANTIATE_TEST_SUITE_P(Results, GameOverResultTest,
@@ -143,6 +153,7 @@ TEST_F(GameOverTest, TheLeaderboardButtonLetsTheGameRunAndOpensTheLeaderboard) {
   World().RunFrames(2);
   services.onShowLeaderboard.Leave(id);
   EXPECT_EQ(opened, 1);
+  EXPECT_EQ(Requests(GameServices::RequestKind::ShowLeaderboard).size(), 1u);
   EXPECT_EQ(Posts("Play_Click"), 1);
   EXPECT_EQ(Time::Scale(), 1.0f);
   EXPECT_EQ(World().ActiveSceneName(), "Gameplay-Single");

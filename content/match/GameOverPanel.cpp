@@ -1,0 +1,124 @@
+// The score labels at the top of each player's view, and the game-over panel:
+// a dimmed screen with a card holding the result, this match's score, the
+// best score ever and three large rounded buttons.
+#include "content/match/GameOverPanel.h"
+
+#include <string>
+
+#include "content/audio/GameAudio.h"
+#include "content/characters/CharacterLooks.h"
+#include "content/match/MatchTuning.h"
+#include "content/match/ScoreVariables.h"
+#include "content/ui/UiResources.h"
+#include "engine/core/World.h"
+#include "engine/timeline/Timeline.h"
+#include "engine/ui/Ui.h"
+#include "game/match/UIScoreControl.h"
+#include "game/results/UIGameOver.h"
+
+using namespace engine;
+
+namespace content::match {
+
+namespace {
+
+const Color kCardColor{0.10f, 0.11f, 0.16f, 0.92f};
+const Color kDimColor{0.0f, 0.0f, 0.0f, 0.45f};
+const Color kButtonColor{0.98f, 0.78f, 0.22f, 1.0f};
+const Color kButtonTextColor{0.12f, 0.12f, 0.16f, 1.0f};
+
+SceneObject& UiChild(SceneObject& parent, const char* name, Vec2 anchorMin, Vec2 anchorMax) {
+  auto& o = parent.GetWorld().CreateObject(name, &parent.transform);
+  auto& rect = o.AddComponent<RectTransform>();
+  rect.SetAnchors(anchorMin, anchorMax);
+  rect.sizeDelta = {0.0f, 0.0f};
+  return o;
+}
+
+TextLabel& Label(SceneObject& parent, const char* name, Vec2 anchorMin, Vec2 anchorMax, float size,
+                 TextAlignment alignment = TextAlignment::Center) {
+  auto& label = UiChild(parent, name, anchorMin, anchorMax).AddComponent<TextLabel>();
+  label.fontSize = size;
+  label.bold = true;
+  label.alignment = alignment;
+  label.color = Color::White();
+  return label;
+}
+
+Button& MakeButton(SceneObject& card, const char* name, const char* text, float left, float right) {
+  SceneObject& o = UiChild(card, name, {left, 0.08f}, {right, 0.30f});
+  auto& image = o.AddComponent<Image>();
+  image.sprite = RoundedSprite();
+  image.color = kButtonColor;
+  TextLabel& label = Label(o, "Text", {0, 0}, {1, 1}, 34.0f);
+  label.color = kButtonTextColor;
+  label.SetText(text);
+  return o.AddComponent<Button>();
+}
+
+}  // namespace
+
+UIScoreControl& BuildScoreBoard(SceneObject& canvas, const std::vector<SceneObject*>& characters) {
+  SceneObject& board = UiChild(canvas, "ScoreBoard", {0, 0}, {1, 1});
+  auto& control = board.AddComponent<UIScoreControl>();
+  control.maxTextScale = kLeaderTextScale;
+  ScoreVariables& vars = Scores();
+  for (std::size_t p = 0; p < characters.size() && p < 2; ++p) {
+    // Each label at the top left of its player's half (player 2's half is the right one).
+    const float left = p == 0 ? 0.0f : 0.5f;
+    SceneObject& o = UiChild(board, p == 0 ? "P1 Score" : "P2 Score", {left, 1.0f}, {left, 1.0f});
+    auto& rect = *o.GetComponent<RectTransform>();
+    rect.pivot = {0.0f, 1.0f};
+    rect.anchoredPosition = {32.0f, -24.0f};
+    rect.sizeDelta = {260.0f, 80.0f};
+    auto& label = o.AddComponent<TextLabel>();
+    label.fontSize = 64.0f;
+    label.bold = true;
+    label.alignment = TextAlignment::TopLeft;
+    label.color = characters.size() > 1 ? SkinColor(static_cast<int>(p)) : Color::White();
+    label.SetText("0");
+    control.scores.push_back(
+        ScoreData{.score = p == 0 ? &vars.p1Score : &vars.p2Score, .player = characters[p], .textMesh = label});
+  }
+  return control;
+}
+
+UIGameOver& BuildGameOverPanel(SceneObject& canvas) {
+  SceneObject& panel = UiChild(canvas, "GameOver", {0, 0}, {1, 1});
+  auto& group = panel.AddComponent<CanvasGroup>();
+  group.alpha = 0.0f;  // out of sight, and out of the pointer's way, until shown
+  group.blocksRaycasts = false;
+  panel.AddComponent<TimelineSequencer>().clock = TimelineClock::RealTime;
+  auto& popup = panel.AddComponent<UIPopup>();
+  popup.showBehavior = &PopupShowTimeline();
+  popup.hideBehavior = &PopupHideTimeline();
+  UiChild(panel, "Dim", {0, 0}, {1, 1}).AddComponent<Image>().color = kDimColor;
+
+  SceneObject& card = UiChild(panel, "Card", {0.25f, 0.18f}, {0.75f, 0.82f});
+  auto& cardImage = card.AddComponent<Image>();
+  cardImage.sprite = RoundedSprite();
+  cardImage.color = kCardColor;
+
+  auto& screen = panel.AddComponent<UIGameOver>();
+  ScoreVariables& vars = Scores();
+  screen.p1Score = &vars.p1Score;
+  screen.p2Score = &vars.p2Score;
+  screen.highScore = &vars.highScore;
+  screen.bestScore = &vars.bestScore;
+  screen.label = Label(card, "Result", {0.05f, 0.74f}, {0.95f, 0.94f}, 56.0f);
+  screen.score = Label(card, "Score", {0.05f, 0.48f}, {0.95f, 0.74f}, 96.0f);
+  screen.bestLabel = Label(card, "Best", {0.05f, 0.36f}, {0.95f, 0.48f}, 30.0f);
+  screen.retryButton = MakeButton(card, "Retry", "Replay", 0.05f, 0.35f);
+  screen.leaderboardButton = MakeButton(card, "Leaderboard", "Scores", 0.375f, 0.625f);
+  screen.exitButton = MakeButton(card, "Exit", "Menu", 0.65f, 0.95f);
+  const GameAudio& sounds = Sounds();
+  screen.retrySfx = sounds.retry;
+  screen.clickSfx = sounds.click;
+  screen.backSfx = sounds.back;
+  screen.fadeInGradient = FadeCoverGradient();
+  screen.fadeOutGradient = FadeUncoverGradient();
+  screen.onShown.Join(SaveScores);
+  return screen;
+}
+
+}  // namespace content::match

@@ -1,0 +1,71 @@
+// The match's part of both gameplay scenes: the manager, which watches the
+// characters and their cameras, the score board, the game-over panel, the
+// shared accent material and the music.
+#include <memory>
+
+#include "content/match/GameOverPanel.h"
+#include "content/match/MatchContent.h"
+#include "content/match/ScoreVariables.h"
+#include "content/scenes/Gameplay.h"
+#include "engine/core/World.h"
+#include "engine/render/Renderer.h"
+#include "game/match/GameManager.h"
+#include "game/match/HeighChecker.h"
+#include "game/match/UIScoreControl.h"
+#include "game/results/UIGameOver.h"
+
+using namespace engine;
+
+namespace content {
+
+namespace {
+
+// The characters' crests wear the match's accent instead of a plain white one.
+void PaintCrests(SceneObject& character, const std::shared_ptr<Material>& accent) {
+  std::vector<Renderer*> renderers;
+  character.GetComponentsInChildren(renderers, true);
+  for (Renderer* r : renderers) {
+    for (auto& m : r->materials) {
+      if (m && m->name == "Crest") m = accent;
+    }
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<Material> AccentMaterial() {
+  static const std::shared_ptr<Material> accent = [] {
+    auto m = Material::Make("Accent");
+    m->SetColor(Material::kRedChannelColor, Color::White());
+    return m;
+  }();
+  return accent;
+}
+
+void BuildMatchPart(GameplayScene& scene) {
+  World& world = scene.world;
+  AddMusicManager(world);  // for a match started without the menu; the run's first manager stays
+  LoadScores(world);
+
+  auto& manager = world.CreateObject("GameManager").AddComponent<GameManager>();
+  manager.shader = AccentMaterial();
+  const Ref<GameManager> managerRef = manager;
+  for (SceneObject* character : scene.characters) {
+    PaintCrests(*character, manager.shader);
+    if (auto* checker = character->GetComponent<Velloran::HeighChecker>()) {
+      checker->onBeforeDestroy.Join([managerRef] {
+        if (GameManager* m = managerRef.Get()) m->RemovePlayer();
+      });
+    }
+  }
+  if (!scene.canvas) {
+    Log::Warning("The gameplay scene has no canvas: no score board and no game-over screen");
+    return;
+  }
+  UIScoreControl& board = match::BuildScoreBoard(*scene.canvas, scene.characters);
+  UIGameOver& screen = match::BuildGameOverPanel(*scene.canvas);
+  screen.turnOffObjects.push_back(board.Object());
+  manager.uIGameOver = screen;
+}
+
+}  // namespace content

@@ -1,0 +1,70 @@
+#include "content/match/ScoreVariables.h"
+
+#include <array>
+#include <exception>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace content {
+
+namespace {
+
+using Quillmoss::ScriptableVariables::UIntVariable;
+
+// The names fix the save files' names: never change them.
+bool NameScores(ScoreVariables& s) {
+  s.p1Score.name = "P1 Score";
+  s.p2Score.name = "P2 Score";
+  s.highScore.name = "High Score";
+  s.bestScore.name = "Best Score";
+  return true;
+}
+
+std::array<UIntVariable*, 4> All() {
+  ScoreVariables& s = Scores();
+  return {&s.p1Score, &s.p2Score, &s.highScore, &s.bestScore};
+}
+
+// Marks a world whose save files have been read: once per run of the game.
+struct ScoresLoaded final : engine::Subsystem {
+  explicit ScoresLoaded(engine::World&) {}
+};
+
+}  // namespace
+
+ScoreVariables& Scores() {
+  static ScoreVariables scores;
+  static const bool named = NameScores(scores);
+  (void)named;
+  return scores;
+}
+
+void LoadScores(engine::World& world) {
+  if (world.FindSubsystem<ScoresLoaded>()) return;
+  world.GetSubsystem<ScoresLoaded>();
+  for (UIntVariable* v : All()) {
+    // No file yet is the usual first run, not worth the variable's own warning.
+    if (!std::filesystem::is_regular_file(v->finderPath())) continue;
+    try {
+      v->LoadData();
+    } catch (const std::exception& e) {
+      engine::Log::Warning("The saved \"" + v->name + "\" could not be read (" + e.what() + "); it stays " +
+                           std::to_string(v->Value()));
+    }
+  }
+}
+
+void SaveScores() {
+  for (UIntVariable* v : All()) {
+    try {
+      v->SaveData();
+    } catch (const std::exception& e) {
+      engine::Log::Warning("\"" + v->name + "\" could not be saved (" + e.what() + ")");
+    }
+  }
+}
+
+}  // namespace content
