@@ -191,6 +191,7 @@ int RunGame(const LaunchOptions& o) {
   wo.seed = o.seed.value_or(windowed ? static_cast<std::uint32_t>(WallClockMs()) : 0u);
   wo.clockEpochMs = windowed ? WallClockMs() : 0;
   engine::World world(wo);
+  world.log.showDebug = o.verbose;
   const auto logFile = engine::ResolveStateDir() / "lanehop.log";
   world.log.OpenFile(logFile);
   ApplyDeviceProfile(*profile, world.screen);

@@ -74,6 +74,7 @@ ParseResult ParseLaunchOptions(int argc, const char* const* argv) {
   cli.add_flag("--fullscreen", o.fullscreen, "Start in desktop fullscreen (F11 toggles)");
   cli.add_option("--press", presses, "Press a key at a moment of the run, as KEY@SECONDS (repeatable)");
   cli.add_flag("--print-hash", o.printHash, "Print a hash of the world's state when the run ends");
+  cli.add_flag("--verbose", o.verbose, "Write debug lines to the log too");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -33,6 +33,7 @@ struct LaunchOptions {
   bool fullscreen = false;
   std::vector<ScriptedPress> presses;
   bool printHash = false;
+  bool verbose = false;  // debug lines in the log too
 
   bool Offscreen() const { return !screenshot.empty(); }
   bool Windowless() const { return headless && screenshot.empty(); }

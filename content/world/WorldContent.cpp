@@ -1,0 +1,173 @@
+// The world of a gameplay scene, authored: the lane template and its looks,
+// the spawners' templates, the traffic and the lava.
+#include "content/world/WorldContent.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "content/audio/GameAudio.h"
+#include "content/world/WorldLooks.h"
+#include "content/world/WorldTuning.h"
+#include "engine/core/Core.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Render.h"
+#include "game/world/CarBehaviour.h"
+#include "game/world/MovableObstacleBehaviour.h"
+#include "game/world/ObstacleSpawnerManager.h"
+#include "game/world/ObstaclesSpawner.h"
+#include "game/world/Playfield.h"
+#include "game/world/PowerUpSpawner.h"
+#include "game/world/TerrainGenerator.h"
+#include "game/world/TileGenerator.h"
+
+namespace content {
+
+namespace {
+
+using engine::SceneObject;
+using engine::Template;
+using engine::Vec3;
+
+void AddLook(SceneObject& o, const std::shared_ptr<engine::Mesh>& mesh,
+             const std::shared_ptr<engine::Material>& material) {
+  o.AddComponent<engine::MeshHolder>(mesh);
+  o.AddComponent<engine::MeshRenderer>(material);
+}
+
+// A blocker on the obstacle layer: hops into it are refused.
+Template Tree(const char* name, std::shared_ptr<engine::Mesh> mesh, Vec3 size) {
+  return Template{
+      .name = name, .layer = Playfield::Layer::Obstacles, .build = [mesh, size](SceneObject& o) {
+        AddLook(o, mesh, Looks().world);
+        o.AddComponent<engine::BoxCollider>(engine::BoxColliderDef{.center = {0, size.y / 2.0f, 0}, .size = size});
+      }};
+}
+
+// Water obstacles are looks only: the cell under them is the ground a character stands on.
+Template Floating(const char* name, std::shared_ptr<engine::Mesh> mesh) {
+  return Template{.name = name, .build = [mesh](SceneObject& o) { AddLook(o, mesh, Looks().world); }};
+}
+
+SceneObject& Vehicle(SceneObject& traffic, const char* name, const std::shared_ptr<engine::Mesh>& mesh, int paint,
+                     Vec3 triggerSize, bool westward) {
+  SceneObject& v = traffic.GetWorld().CreateObject(name, &traffic.transform);
+  v.layer = Playfield::Layer::Vehicles;
+  if (westward) v.transform.SetLocalRotation(engine::EulerDegrees(0.0f, 180.0f, 0.0f));
+  v.AddComponent<engine::MeshHolder>(mesh);
+  v.AddComponent<engine::MeshRenderer>(Looks().paints[paint]);
+  v.AddComponent<engine::BoxCollider>(
+      engine::BoxColliderDef{.center = {0, 0.9f, 0}, .size = triggerSize, .isTrigger = true});
+  auto& car = v.AddComponent<CarBehaviour>();
+  car.enableSfx = Sounds().carEngine;
+  car.visibleSfx = Sounds().carHorn;
+  car.triggerEnterSfx = Sounds().carHit;
+  return v;
+}
+
+// A road's traffic: a car and a truck of one paint taking turns along a path across the lane.
+Template Traffic(const char* name, int paint, bool westward) {
+  return Template{.name = name, .build = [paint, westward](SceneObject& o) {
+                    const WorldTuning& t = kWorldTuning;
+                    const float from = westward ? t.pathHalfLength : -t.pathHalfLength;
+                    engine::World& world = o.GetWorld();
+                    SceneObject& start = world.CreateObject("Start", &o.transform);
+                    start.transform.SetLocalPosition({from, 0, 0});
+                    SceneObject& end = world.CreateObject("End", &o.transform);
+                    end.transform.SetLocalPosition({-from, 0, 0});
+                    SceneObject& car = Vehicle(o, "Car", Looks().car, paint, {1.55f, 0.7f, 0.75f}, westward);
+                    SceneObject& truck = Vehicle(o, "Truck", Looks().truck, paint, {2.5f, 0.8f, 0.8f}, westward);
+                    // Both wait at the start, beyond the lane's last cells, until their turn.
+                    car.transform.SetLocalPosition({from, 0, 0});
+                    truck.transform.SetLocalPosition({from, 0, 0});
+                    auto& movement = o.AddComponent<MovableObstacleBehaviour>();
+                    movement.initPos = start;
+                    movement.endPos = end;
+                    movement.obstacles = {car, truck};
+                    movement.minDuration = t.tripMinSeconds;
+                    movement.maxDuration = t.tripMaxSeconds;
+                  }};
+}
+
+struct WorldTemplates {
+  Template lane;
+  Template treeSmall = Tree("TreeSmall", Looks().treeSmall, {0.7f, 1.1f, 0.7f});
+  Template treeTall = Tree("TreeTall", Looks().treeTall, {0.75f, 1.6f, 0.75f});
+  Template treeRound = Tree("TreeRound", Looks().treeRound, {0.75f, 1.1f, 0.75f});
+  Template bigTree = Tree("Arbol1", Looks().bigTree, {2.7f, 1.8f, 0.8f});
+  Template log = Floating("Tronco", Looks().log);
+  Template lilyPad = Floating("LilyPad", Looks().lilyPad);
+  std::array<Template, 4> traffic = {Traffic("TrafficEast", 0, false), Traffic("TrafficWest", 1, true),
+                                     Traffic("TrafficEastYellow", 2, false), Traffic("TrafficWestPurple", 3, true)};
+  // Listed more than once to set the mix: about one tree in six is the big one.
+  std::vector<const Template*> grass = {&treeSmall, &treeTall, &treeRound, &treeSmall, &treeTall, &bigTree};
+  std::vector<const Template*> water = {&lilyPad, &log, &lilyPad};
+  std::vector<const Template*> cars = {&traffic[0], &traffic[1], &traffic[2], &traffic[3]};
+  Velloran::TileData tileData;
+};
+
+WorldTemplates MakeTemplates() {
+  WorldTemplates w;
+  w.lane = Template{.name = "Lane", .build = [](SceneObject& o) {
+                      o.AddComponent<Velloran::TileGenerator>().deepWaterSfx = Sounds().splash;
+                    }};
+  const WorldLooks& l = Looks();
+  // Indexed by TypeOfTile: road, grass, water, rails.
+  w.tileData.tileObjects = {
+      {.mesh = {l.road}, .material = {l.world}},
+      {.mesh = {l.grass[0], l.grass[1]}, .material = {l.world}},
+      {.mesh = {l.water[0], l.water[1]}, .material = {l.world}},
+      {.mesh = {l.rails}, .material = {l.world}},
+  };
+  return w;
+}
+
+const WorldTemplates& Templates() {
+  static const WorldTemplates templates = MakeTemplates();
+  return templates;
+}
+
+void AddSpawner(SceneObject& manager, const char* name, const std::vector<const Template*>& obs, int size) {
+  SceneObject& o = manager.GetWorld().CreateObject(name, &manager.transform);
+  o.AddComponent<Velloran::ObjectPool>();
+  auto& spawner = o.AddComponent<Velloran::ObstaclesSpawner>();
+  spawner.obs = obs;
+  spawner.maxSize = size;
+}
+
+}  // namespace
+
+void BuildWorld(engine::World& world, const WorldSetup& setup) {
+  const WorldTuning& t = kWorldTuning;
+  const WorldTemplates& w = Templates();
+  // One batch: the spawners are all there when the manager collects them on creation.
+  world.Build([&] {
+    SceneObject& manager = world.CreateObject("ObstacleSpawnerManager");
+    manager.AddComponent<ObstacleSpawnerManager>();
+    AddSpawner(manager, "CarPool", w.cars, t.carPoolSize);
+    AddSpawner(manager, "GrassPool", w.grass, t.grassPoolSize);
+    AddSpawner(manager, "WaterPool", w.water, t.waterPoolSize);
+
+    if (setup.pickupTemplate) {
+      SceneObject& pickups = world.CreateObject("PowerUpSpawner");
+      pickups.AddComponent<Velloran::ObjectPool>();
+      pickups.AddComponent<Velloran::PowerUpSpawner>().pu = setup.pickupTemplate;
+    }
+
+    SceneObject& lava = world.CreateObject("Lava");
+    lava.transform.SetPosition({0.0f, 0.0f, t.lavaFrontZ});
+    AddLook(lava, Looks().lava, Looks().lavaGlow);
+    lava.GetComponent<engine::MeshRenderer>()->castShadows = false;
+
+    SceneObject& terrain = world.CreateObject("TerrainGenerator");  // at the origin, as the lane rules expect
+    terrain.AddComponent<Velloran::ObjectPool>();
+    auto& generator = terrain.AddComponent<Velloran::TerrainGenerator>();
+    generator.maxTerrainCount = t.laneCount;
+    generator.tileWidth = t.laneWidth;
+    generator.terrainPref = &w.lane;
+    generator.tileData = &w.tileData;
+    generator.lava = lava;
+  });
+}
+
+}  // namespace content

@@ -1,0 +1,25 @@
+#pragma once
+// The world's meshes and materials: low-poly, flat-coloured blocks made once
+// per run. Cells are unit cubes centred on their origin (the collider's
+// shape), trees stand on their origin, vehicles sit on y 0 of their road.
+#include <memory>
+
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+namespace content {
+
+struct WorldLooks {
+  std::shared_ptr<engine::Material> world;      // vertex colours, lit
+  std::shared_ptr<engine::Material> lavaGlow;   // unlit, glowing
+  std::shared_ptr<engine::Material> paints[4];  // the red parts of a vehicle take its paint
+  std::shared_ptr<engine::Mesh> grass[2], road, water[2], rails;
+  std::shared_ptr<engine::Mesh> treeSmall, treeTall, treeRound, bigTree;
+  std::shared_ptr<engine::Mesh> log, lilyPad;
+  std::shared_ptr<engine::Mesh> car, truck;
+  std::shared_ptr<engine::Mesh> lava;
+};
+
+const WorldLooks& Looks();
+
+}  // namespace content
