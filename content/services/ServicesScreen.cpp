@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "content/audio/GameAudio.h"
 #include "content/ui/UiResources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
+#include "engine/timeline/Timeline.h"
 #include "engine/ui/Ui.h"
 #include "game/results/GPGSIds.h"
 
@@ -140,6 +142,7 @@ void BuildScreen(SceneObject& root) {
   auto& screen = root.AddComponent<UIGameServicesScreen>();
   screen.achievements = AchievementTexts();
   screen.leaderboardId = GPGSIds::leaderboard_brumble_board;
+  screen.backSfx = Sounds().back;
 
   SceneObject& drawn = Child(root, "Screen");
   drawn.AddComponent<RectTransform>().Stretch();
@@ -157,6 +160,11 @@ void BuildScreen(SceneObject& root) {
   SceneObject& panel = Child(drawn, "Panel");
   panel.AddComponent<RectTransform>().sizeDelta = kPanelSize;
   Rounded(panel, kPanel);
+  panel.AddComponent<CanvasGroup>();
+  auto& director = panel.AddComponent<TimelineSequencer>();
+  director.clock = TimelineClock::RealTime;
+  screen.director = director;
+  screen.showBehavior = &PopupShowTimeline();
 
   SceneObject& heading = Child(panel, "Heading");
   Strip(heading, 25.0f, 90.0f);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -165,6 +166,11 @@ void GameServices::ProcessInput() {
 }
 
 std::int64_t GameServices::NowMs() const {
+  // A world without a local clock of its own (a headless run) dates by the system's.
+  if (world_.time.clockEpochMs == 0) {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+  }
   return world_.time.clockEpochMs + std::llround(world_.time.realTime * 1000.0);
 }
 

@@ -47,13 +47,13 @@ class GameServices final : public Subsystem {
     std::string id;
     double progress = 0.0;          // the best value reported
     bool unlocked = false;          // progress reached 100
-    std::int64_t unlockedAtMs = 0;  // local clock, ms since 1970; 0 while locked
+    std::int64_t unlockedAtMs = 0;  // ms since 1970 by the local clock (the system's in headless runs); 0 while locked
   };
   // One leaderboard score, ranked best first (equal scores: the earlier first).
   struct ScoreEntry {
     int rank = 0;  // 1 for the best
     std::int64_t score = 0;
-    std::int64_t reportedAtMs = 0;  // local clock, ms since 1970
+    std::int64_t reportedAtMs = 0;  // as unlockedAtMs
     bool thisRun = false;           // the latest score reported in this run of the game
   };
   // Every call made to the client, in order: what tests and tools read.

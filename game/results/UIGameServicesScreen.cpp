@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/services/GameServices.h"
@@ -37,7 +38,7 @@ UIGameServicesScreen* UIGameServicesScreen::Instance() {
 
 bool UIGameServicesScreen::AnyOpen() {
   const UIGameServicesScreen* live = Instance();
-  return live && live->IsOpen();
+  return live && (live->IsOpen() || live->closedFrame_ == engine::Time::FrameCount());
 }
 
 void UIGameServicesScreen::OnCreate() {
@@ -79,13 +80,19 @@ void UIGameServicesScreen::ShowAchievements() { Open(Page::Achievements); }
 void UIGameServicesScreen::ShowLeaderboard() { Open(Page::Leaderboard); }
 
 void UIGameServicesScreen::Close() {
+  if (!IsOpen()) return;
   page_ = Page::None;
+  closedFrame_ = engine::Time::FrameCount();
+  if (backSfx.IsValid()) backSfx.Post(Object());
   if (screen) screen->SetActive(false);
 }
 
 void UIGameServicesScreen::Open(Page page) {
+  const bool wasOpen = IsOpen();
   page_ = page;
   if (screen) screen->SetActive(true);
+  // Real time: the screen is asked for while a finished match has stopped the game.
+  if (!wasOpen && director && showBehavior) director->Play(*showBehavior);
   if (achievementsPage) achievementsPage->SetActive(page == Page::Achievements);
   if (leaderboardPage) leaderboardPage->SetActive(page == Page::Leaderboard);
   if (heading) heading->SetText(page == Page::Achievements ? "Achievements" : "Leaderboard");

@@ -9,13 +9,18 @@
 // One lives for the whole run, kept across scene loads: content makes it when
 // it registers the game (content/services/ServicesScreen.h). A second one
 // made later destroys itself.
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
+
+#include "engine/audio/AudioTypes.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/timeline/Timeline.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
@@ -60,6 +65,10 @@ class UIGameServicesScreen : public engine::Component {
   std::vector<AchievementRow> achievementRows;
   std::vector<ScoreRow> scoreRows;  // as many scores as rows are shown
 
+  engine::Ref<engine::TimelineSequencer> director;  // plays showBehavior on the panel, on real time
+  const engine::TimelineAsset* showBehavior = nullptr;
+  engine::AudioEvent backSfx;  // posted when the screen closes, whichever way
+
   engine::Color rowColor{1.0f, 1.0f, 1.0f, 0.06f};
   engine::Color thisRunColor{0.98f, 0.76f, 0.18f, 0.45f};
   engine::Color unlockedColor{0.98f, 0.80f, 0.25f, 1.0f};
@@ -70,7 +79,8 @@ class UIGameServicesScreen : public engine::Component {
   void Close();
   Page Showing() const { return page_; }
   bool IsOpen() const { return page_ != Page::None; }
-  // Whether the live screen is open: other screens leave Escape and B to it then.
+  // Whether the live screen is open, or closed in this very frame: other
+  // screens leave that frame's Escape and B to it.
   static bool AnyOpen();
 
  protected:
@@ -86,6 +96,7 @@ class UIGameServicesScreen : public engine::Component {
 
   static engine::Ref<UIGameServicesScreen> instance;
   Page page_ = Page::None;
+  std::uint64_t closedFrame_ = std::numeric_limits<std::uint64_t>::max();
   bool joined_ = false;
   engine::ListenerId showAchievementsId_ = 0;
   engine::ListenerId showLeaderboardId_ = 0;

@@ -10,6 +10,7 @@
 
 #include "content/Content.h"
 #include "content/services/ServicesScreen.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/input/Input.h"
 #include "engine/services/GameServices.h"
 #include "engine/ui/Ui.h"
@@ -30,6 +31,7 @@ class ServicesScreenTest : public testing_support::WorldTest {
     World().OpenScene("Playground");  // a scene that signs no one in by itself (the main menu does)
   }
   GameServices& Services() { return World().GetSubsystem<GameServices>(); }
+  AudioEngine& Audio() { return World().GetSubsystem<AudioEngine>(); }
   UIGameServicesScreen& Screen() {
     UIGameServicesScreen* s = UIGameServicesScreen::Instance();
     EXPECT_NE(s, nullptr);
@@ -101,12 +103,28 @@ TEST_F(ServicesScreenTest, OpensAtTheFrameAfterTheRequestAndClosesEachWay) {
     Tap({640.0f, 360.0f});  // on the panel
     EXPECT_TRUE(Screen().IsOpen()) << "a tap on the panel keeps it open";
 
+    const int backs = Audio().recorder.Count(AudioCall::Post, "Play_Back");
     c.close();
     EXPECT_FALSE(Screen().IsOpen());
     EXPECT_FALSE(Screen().screen->ActiveSelf());
+    EXPECT_EQ(Audio().recorder.Count(AudioCall::Post, "Play_Back"), backs + 1);
+    EXPECT_TRUE(UIGameServicesScreen::AnyOpen()) << "the closing frame's keys are the screen's";
     World().RunFrames(1);
     EXPECT_FALSE(Drawn());
+    EXPECT_FALSE(UIGameServicesScreen::AnyOpen());
   }
+}
+
+TEST_F(ServicesScreenTest, ThePanelGrowsInOnRealTimeWhileTheGameIsStopped) {
+  Time::SetScale(0.0f);
+  Services().ShowLeaderboardUI();
+  World().RunFrames(1);
+  auto* group = Screen().director->Object().GetComponent<CanvasGroup>();
+  ASSERT_NE(group, nullptr);
+  EXPECT_LT(group->alpha, 0.5f);
+  World().RunSeconds(1.0);
+  EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+  Screen().Close();
 }
 
 TEST_F(ServicesScreenTest, AchievementsShowTitlesDescriptionsAndStatus) {
