@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "game/menus/TimelineUITransition.h"
 #include "game/menus/VolumeSettings.h"
+#include "game/powerups/GameTimeScale.h"
 
 using namespace engine;
 
@@ -53,7 +54,7 @@ void UIGameplaySettings::SetSfxVolume(float value) { VolumeSettings::Store(Volum
 void UIGameplaySettings::OpenSettings() {
   clickSfx.Post(Object());
   backupTime = Time::Scale();
-  Time::SetScale(0.0f);
+  GameTimeScale::Pause();
   paused = true;
   HoldActions(true);
   if (UIPopup* own = popup.Get()) own->Show([this] { SetPauseButtonShown(false); }, {}, kPopupSpeed);
@@ -61,7 +62,8 @@ void UIGameplaySettings::OpenSettings() {
 
 void UIGameplaySettings::CloseSettings() {
   clickSfx.Post(Object());
-  Time::SetScale(backupTime);
+  // Not backupTime itself: a slow motion that ended while the panel was open must not come back.
+  GameTimeScale::Resume();
   paused = false;
   HoldActions(false);
   if (UIPopup* own = popup.Get()) own->Hide([this] { SetPauseButtonShown(true); }, {}, kPopupSpeed);
