@@ -14,17 +14,22 @@ namespace {
 
 constexpr float kWantedWidthDegrees = 54.0f;  // across a narrow picture, before the limits below
 constexpr float kMinFieldOfView = 40.0f;      // vertical, degrees
-constexpr float kMaxFieldOfView = 62.0f;
-constexpr float kYawDegrees = -8.0f;  // from a little to the right, looking a little left
-constexpr float kMinPitchDegrees = 48.0f;
-constexpr float kMaxPitchDegrees = 72.0f;
-constexpr float kMaxLanesAhead = 13.0f;  // the world lays at least this many lanes ahead of a character
+constexpr float kMaxFieldOfView = 55.0f;
+// From a little to the right, looking a little left; less so on upright
+// pictures, whose steeper look would show the lanes askew.
+constexpr float kYawDegrees = -12.0f;
+constexpr float kMinPitchDegrees = 44.0f;
+constexpr float kMaxPitchDegrees = 65.0f;
+// The world keeps the lanes up to 14 ahead of the leading character laid:
+// the top of the picture stays within them.
+constexpr float kMaxLanesAhead = 13.5f;
 constexpr float kSkyMarginDegrees = 6.0f;
 
 // Columns across the picture at the character's depth, and its height in the
 // picture: wide views show more of the lane; upright ones keep the character
 // in the lower third so the lanes ahead fill the picture.
-float ColumnsAcross(float aspect) { return std::clamp(6.0f + 3.5f * aspect, 7.5f, 13.0f); }
+float ColumnsAcross(float aspect) { return std::clamp(5.5f + 3.0f * aspect, 7.0f, 16.0f); }
+constexpr float kMinColumns = 5.0f;
 float CharacterHeight(float aspect) { return aspect < 1.0f ? 0.27f : 0.36f; }
 
 }  // namespace
@@ -38,20 +43,21 @@ Framing Framing::For(float aspect) {
   f.characterHeight = CharacterHeight(a);
   const float halfV = 0.5f * f.fieldOfView * kDegToRad;
   const float halfH = std::atan(std::tan(halfV) * a);
-  const float depth = ColumnsAcross(a) / (2.0f * std::tan(halfH));          // the character's distance along the view
   const float below = (0.5f - f.characterHeight) * 2.0f * std::tan(halfV);  // the ray to it, below the middle
-  // Steepen the look until the top of the picture falls on the lanes ahead.
-  float pitch = std::max(kMinPitchDegrees, f.fieldOfView * 0.5f + kSkyMarginDegrees) * kDegToRad;
-  float height = 0.0f, back = 0.0f;
-  for (;;) {
-    height = depth * (below * std::cos(pitch) + std::sin(pitch));
-    back = depth * (std::cos(pitch) - below * std::sin(pitch));
-    const float topDepression = pitch - halfV;
-    f.lanesAhead = (height + kBodySize * 0.5f) / std::tan(topDepression) - back;
-    if (f.lanesAhead <= kMaxLanesAhead || pitch >= kMaxPitchDegrees * kDegToRad) break;
-    pitch += 1.0f * kDegToRad;
+  // Steepen the look, and then come closer, until the top of the picture falls on the lanes ahead.
+  float pitch = 0.0f, depth = 0.0f, height = 0.0f, back = 0.0f;
+  for (float columns = ColumnsAcross(a); columns >= kMinColumns; columns -= 0.25f) {
+    depth = columns / (2.0f * std::tan(halfH));  // the character's distance along the view
+    for (pitch = std::max(kMinPitchDegrees, f.fieldOfView * 0.5f + kSkyMarginDegrees) * kDegToRad;;
+         pitch += kDegToRad) {
+      height = depth * (below * std::cos(pitch) + std::sin(pitch));
+      back = depth * (std::cos(pitch) - below * std::sin(pitch));
+      f.lanesAhead = (height + kBodySize * 0.5f) / std::tan(pitch - halfV) - back;
+      if (f.lanesAhead <= kMaxLanesAhead || pitch >= kMaxPitchDegrees * kDegToRad) break;
+    }
+    if (f.lanesAhead <= kMaxLanesAhead) break;
   }
-  const float yaw = kYawDegrees * kDegToRad;
+  const float yaw = kYawDegrees * std::clamp(a, 0.5f, 1.0f) * kDegToRad;
   const engine::Vec3 forward(std::sin(yaw) * std::cos(pitch), -std::sin(pitch), std::cos(yaw) * std::cos(pitch));
   f.rotation = engine::LookRotation(forward);
   f.followOffset = -(f.rotation * engine::Vec3(0.0f, -below, 1.0f)) * depth;

@@ -23,6 +23,7 @@ const Color kPupil{0.08f, 0.08f, 0.10f, 1.0f};
 const Color kBeak{0.98f, 0.62f, 0.16f, 1.0f};
 const Color kFeet{0.95f, 0.55f, 0.12f, 1.0f};
 const Color kCheek{1.0f, 0.55f, 0.60f, 1.0f};
+const Color kCrestColor{0.98f, 0.78f, 0.18f, 1.0f};  // until the match gives it its colour
 const Color kSkinColors[kSkinCount] = {{0.20f, 0.48f, 0.95f, 1.0f}, {0.92f, 0.24f, 0.22f, 1.0f}};
 
 constexpr int Bone(CharacterBone b) { return static_cast<int>(b); }
@@ -35,31 +36,34 @@ constexpr Vec3 kRightFootBone{0.15f, 0.0f, 0.02f};
 
 std::shared_ptr<engine::Mesh> MakeMesh() {
   engine::MeshBuilder b;
-  // Sub-mesh 0, the skin: a squat body with a cream belly...
+  // Sub-mesh 0, the skin: a squat body with a cream belly, little wings and a tail...
   b.SetBone(Bone(CharacterBone::Body))
       .Box({0.0f, 0.22f, 0.0f}, {0.58f, 0.34f, 0.54f}, kSkinPaint)
       .Box({0.0f, 0.07f, 0.0f}, {0.50f, 0.06f, 0.46f}, kSkinShade)
       .Box({0.0f, 0.21f, 0.272f}, {0.36f, 0.22f, 0.01f}, kBelly)
-      .Box({-0.31f, 0.22f, 0.02f}, {0.05f, 0.16f, 0.22f}, kSkinShade)  // little wings
-      .Box({0.31f, 0.22f, 0.02f}, {0.05f, 0.16f, 0.22f}, kSkinShade);
-  // ...a big head with eyes, cheeks and a beak...
+      .Box({-0.31f, 0.24f, 0.0f}, {0.06f, 0.18f, 0.26f}, kSkinShade)
+      .Box({0.31f, 0.24f, 0.0f}, {0.06f, 0.18f, 0.26f}, kSkinShade)
+      .Box({0.0f, 0.12f, -0.30f}, {0.14f, 0.10f, 0.10f}, kSkinShade);
+  // ...a big head with eyes bulging on top (seen from behind too), cheeks and a beak...
   b.SetBone(Bone(CharacterBone::Head))
       .Box({0.0f, 0.50f, 0.0f}, {0.52f, 0.28f, 0.50f}, kSkinPaint)
-      .Box({-0.13f, 0.53f, 0.252f}, {0.13f, 0.14f, 0.01f}, kEyeWhite)
-      .Box({0.13f, 0.53f, 0.252f}, {0.13f, 0.14f, 0.01f}, kEyeWhite)
-      .Box({-0.12f, 0.52f, 0.259f}, {0.06f, 0.08f, 0.01f}, kPupil)
-      .Box({0.12f, 0.52f, 0.259f}, {0.06f, 0.08f, 0.01f}, kPupil)
-      .Box({-0.21f, 0.44f, 0.252f}, {0.06f, 0.04f, 0.01f}, kCheek)
-      .Box({0.21f, 0.44f, 0.252f}, {0.06f, 0.04f, 0.01f}, kCheek)
-      .Box({0.0f, 0.43f, 0.29f}, {0.12f, 0.07f, 0.09f}, kBeak);
+      .Box({-0.15f, 0.68f, 0.13f}, {0.16f, 0.12f, 0.16f}, kEyeWhite)
+      .Box({0.15f, 0.68f, 0.13f}, {0.16f, 0.12f, 0.16f}, kEyeWhite)
+      .Box({-0.15f, 0.69f, 0.215f}, {0.08f, 0.08f, 0.01f}, kPupil)
+      .Box({0.15f, 0.69f, 0.215f}, {0.08f, 0.08f, 0.01f}, kPupil)
+      .Box({-0.2f, 0.45f, 0.252f}, {0.08f, 0.05f, 0.01f}, kCheek)
+      .Box({0.2f, 0.45f, 0.252f}, {0.08f, 0.05f, 0.01f}, kCheek)
+      .Box({0.0f, 0.47f, 0.30f}, {0.16f, 0.08f, 0.12f}, kBeak);
   // ...and two feet.
   b.SetBone(Bone(CharacterBone::LeftFoot)).Box({-0.15f, 0.025f, 0.06f}, {0.14f, 0.05f, 0.22f}, kFeet);
   b.SetBone(Bone(CharacterBone::RightFoot)).Box({0.15f, 0.025f, 0.06f}, {0.14f, 0.05f, 0.22f}, kFeet);
-  // Sub-mesh 1, the crest: painted red too, so the match's colour shows on it.
+  // Sub-mesh 1, a backpack and a crest, painted red too so the match's colour shows on them.
   b.NewSubMesh()
+      .SetBone(Bone(CharacterBone::Body))
+      .Box({0.0f, 0.24f, -0.30f}, {0.38f, 0.26f, 0.08f}, kSkinPaint)
+      .Box({0.0f, 0.30f, -0.345f}, {0.26f, 0.10f, 0.02f}, kSkinShade)
       .SetBone(Bone(CharacterBone::Head))
-      .Box({0.0f, 0.68f, 0.02f}, {0.12f, 0.10f, 0.30f}, kSkinPaint)
-      .Box({0.0f, 0.71f, -0.06f}, {0.10f, 0.06f, 0.14f}, kSkinShade);
+      .Box({0.0f, 0.68f, -0.08f}, {0.10f, 0.12f, 0.22f}, kSkinPaint);
   std::shared_ptr<engine::Mesh> mesh = b.Build("Character");
   const Vec3 binds[] = {kBodyBone, kHeadBone, kLeftFootBone, kRightFootBone};
   for (const Vec3& at : binds) mesh->bindPoses.push_back(glm::translate(engine::Mat4(1.0f), -at));
@@ -88,7 +92,7 @@ engine::Color SkinColor(int skin) { return kSkinColors[skin == 0 ? 0 : 1]; }
 
 std::shared_ptr<engine::Material> MakeCrestMaterial() {
   auto crest = engine::Material::Make("Crest");
-  crest->SetColor(engine::Material::kRedChannelColor, Color::White());
+  crest->SetColor(engine::Material::kRedChannelColor, kCrestColor);
   return crest;
 }
 

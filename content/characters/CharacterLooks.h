@@ -3,8 +3,8 @@
 // head, two feet), and two skins that paint it, blue for player 1 and red for
 // player 2. The body's skin-coloured parts are painted pure red in the mesh
 // and take the skin material's "_RedChannelColor": one mesh, two paint jobs.
-// A crest on top is the mesh's second sub-mesh; it wears a material of its
-// own (the match's colour, set by whoever owns the match).
+// A backpack and a crest are the mesh's second sub-mesh; they wear a material
+// of their own (the match's colour, set by whoever owns the match).
 //
 // The gameplay characters and the menus' avatars are built with the same
 // call, so they look and move alike.
@@ -37,8 +37,8 @@ struct CharacterLooks {
 // Made on first use and shared for the whole run (meshes and skins never change).
 const CharacterLooks& Looks();
 engine::Color SkinColor(int skin);
-// The crest's material: a new one for each scene, "_RedChannelColor" white
-// until the match gives it a colour.
+// The backpack's and crest's material: a new one for each scene, its
+// "_RedChannelColor" a warm yellow until the match gives it a colour.
 std::shared_ptr<engine::Material> MakeCrestMaterial();
 
 // Adds a "Skin" child under `parent` with its bones and a skinned renderer
