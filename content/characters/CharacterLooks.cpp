@@ -26,6 +26,8 @@ const Color kCheek{1.0f, 0.55f, 0.60f, 1.0f};
 const Color kCrestColor{0.98f, 0.78f, 0.18f, 1.0f};  // until the match gives it its colour
 const Color kSkinColors[kSkinCount] = {{0.20f, 0.48f, 0.95f, 1.0f}, {0.92f, 0.24f, 0.22f, 1.0f}};
 
+constexpr const char* kLookName = "Skin";
+
 constexpr int Bone(CharacterBone b) { return static_cast<int>(b); }
 
 // Bind places of the bones, in the look's space (feet at y 0, facing +z).
@@ -99,7 +101,7 @@ std::shared_ptr<engine::Material> MakeCrestMaterial() {
 engine::SceneObject& AddCharacterLook(engine::World& world, engine::SceneObject& parent, int skin, float feetHeight,
                                       std::shared_ptr<engine::Material> crest) {
   const CharacterLooks& looks = Looks();
-  auto& look = world.CreateObject("Skin", &parent.transform);
+  auto& look = world.CreateObject(kLookName, &parent.transform);
   look.transform.SetLocalPosition({0.0f, -feetHeight, 0.0f});  // squashes keep the feet on the ground
   static constexpr const char* kBoneNames[] = {"Body", "Head", "LeftFoot", "RightFoot"};
   auto& renderer = look.AddComponent<engine::SkinnedMeshRenderer>();
@@ -112,6 +114,15 @@ engine::SceneObject& AddCharacterLook(engine::World& world, engine::SceneObject&
   }
   parent.AddComponent<engine::Animator>().pose = SquashAndStretch(look);
   return look;
+}
+
+engine::SceneObject* FindLook(engine::SceneObject& parent) {
+  for (engine::Transform* child : parent.transform.Children()) {
+    if (child->Object().name == kLookName && child->Object().GetComponent<engine::SkinnedMeshRenderer>()) {
+      return &child->Object();
+    }
+  }
+  return nullptr;
 }
 
 engine::Animator::PoseFunction SquashAndStretch(engine::SceneObject& skin) {

@@ -49,6 +49,10 @@ std::shared_ptr<engine::Material> MakeCrestMaterial();
 engine::SceneObject& AddCharacterLook(engine::World& world, engine::SceneObject& parent, int skin,
                                       float feetHeight = 0.0f, std::shared_ptr<engine::Material> crest = nullptr);
 
+// The look made by AddCharacterLook under `parent` (the object SkinChanger
+// goes on, with the skinned renderer), or null.
+engine::SceneObject* FindLook(engine::SceneObject& parent);
+
 // The pose: squash on take-off, stretch and lean in the air with the feet
 // tucked, squash on landing. Driven by the animator's "JumpTime" (the hop's
 // height curve) and "OnGround".

@@ -35,10 +35,11 @@ const ScreenCase kScreens[] = {
     {"PhoneNotchSplit", "Gameplay-Multi", 1170, 2532, 0.15f, 0.45f},
 };
 
-class GameplayFramingTest : public testing_support::WorldTest, public testing::WithParamInterface<ScreenCase> {
+class GameplaySceneFramingTest : public testing_support::WorldTest {
  protected:
-  GameplayFramingTest() { content::RegisterAll(World()); }
+  GameplaySceneFramingTest() { content::RegisterAll(World()); }
 };
+class GameplayFramingTest : public GameplaySceneFramingTest, public testing::WithParamInterface<ScreenCase> {};
 
 TEST_P(GameplayFramingTest, ShowsTheCharacterLowAndTheLanesAheadUpToTheTop) {
   const ScreenCase& c = GetParam();
@@ -69,6 +70,25 @@ TEST_P(GameplayFramingTest, ShowsTheCharacterLowAndTheLanesAheadUpToTheTop) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, GameplayFramingTest, testing::ValuesIn(kScreens),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// When one player is out the survivor's view widens to the whole screen; its
+// framing follows the new shape.
+TEST_F(GameplaySceneFramingTest, AWidenedViewIsFramedForItsNewShape) {
+  World().OpenScene("Gameplay-Multi");
+  World().RunSeconds(1.0);
+  std::vector<CameraBrain*> brains;
+  World().FindObjectsOfType(brains);
+  ASSERT_EQ(brains.size(), 2u);
+  Camera& camera = *brains[1]->OutputCamera();
+  EXPECT_FLOAT_EQ(camera.fieldOfView, content::Framing::For(640.0f / 720.0f).fieldOfView);
+  camera.rect = {0.0f, 0.0f, 1.0f, 1.0f};
+  World().RunSeconds(2.0);
+  EXPECT_FLOAT_EQ(camera.fieldOfView, content::Framing::For(1280.0f / 720.0f).fieldOfView);
+  const Vec3 seen =
+      camera.WorldToViewportPoint(brains[1]->ActiveVirtualCamera()->Follow()->transform.Position(), 1280, 720);
+  EXPECT_NEAR(seen.x, 0.5f, 0.05f);
+  EXPECT_NEAR(seen.y, content::Framing::For(1280.0f / 720.0f).characterHeight, 0.05f);
+}
 
 // The framing itself, over a range of shapes: always looking down, never to
 // the sky, never so far that the lanes ahead run out before the top.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/Content.h"
+#include "content/characters/CharacterLooks.h"
 #include "content/characters/PlayerCamera.h"
 #include "content/scenes/Gameplay.h"
 #include "engine/animation/Animator.h"
@@ -164,3 +165,27 @@ TEST_F(GameplayPartTest, RunsOnceForEachSceneBuiltAndSeesItsPlayers) {
 }
 
 }  // namespace
+
+// The one player wears the avatar chosen in the player selection and is named after it,
+// so its toasts show its own colour.
+TEST(GameplaySkinTest, TheOnePlayerWearsTheChosenAvatar) {
+  struct Case {
+    int stored;  // -1: never chosen
+    const char* name;
+    int skin;
+  };
+  for (const Case& c : {Case{-1, "Player 2", 1}, Case{1, "Player 1", 0}, Case{2, "Player 2", 1}}) {
+    SCOPED_TRACE(c.stored);
+    testing_support::TempDir dir;
+    World world(WorldOptions{.dataDir = dir.Path(), .echoLog = false});
+    content::RegisterAll(world);
+    if (c.stored >= 0) world.preferences.SetInt("player", c.stored);
+    world.OpenScene("Gameplay-Single");
+    SceneObject* player = world.FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->name, c.name);
+    auto* renderer = content::FindLook(*player)->GetComponent<SkinnedMeshRenderer>();
+    EXPECT_EQ(renderer->materials.front(), content::Looks().skins[c.skin]);
+    world.Shutdown();
+  }
+}

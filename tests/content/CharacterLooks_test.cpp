@@ -1,0 +1,70 @@
+// The characters' looks: the two skins paint the same mesh, the look is found
+// where the skin changer expects it, and the pose squashes on take-off,
+// stretches in the air and squashes again on landing, on a real hop.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "content/Content.h"
+#include "content/characters/CharacterLooks.h"
+#include "content/characters/CharacterTuning.h"
+#include "engine/input/Input.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+
+class CharacterLooksTest : public testing_support::WorldTest {
+ protected:
+  CharacterLooksTest() { content::RegisterAll(World()); }
+};
+
+TEST_F(CharacterLooksTest, TwoSkinsPaintTheSameMeshBlueAndRed) {
+  const content::CharacterLooks& looks = content::Looks();
+  ASSERT_NE(looks.mesh, nullptr);
+  EXPECT_EQ(looks.mesh->SubMeshCount(), 2);  // the skin, and the backpack and crest
+  EXPECT_EQ(looks.mesh->bindPoses.size(), static_cast<std::size_t>(content::CharacterBone::Count));
+  const Color blue = looks.skins[0]->GetColor(Material::kRedChannelColor);
+  const Color red = looks.skins[1]->GetColor(Material::kRedChannelColor);
+  EXPECT_GT(blue.b, blue.r + 0.5f);
+  EXPECT_GT(red.r, red.b + 0.5f);
+}
+
+TEST_F(CharacterLooksTest, AnAvatarWearsTheSkinItIsGivenAndIsFoundUnderItsParent) {
+  for (int skin : {0, 1, 7}) {
+    SceneObject& avatar = World().CreateObject("Avatar");
+    SceneObject& look = content::AddCharacterLook(World(), avatar, skin);
+    EXPECT_EQ(content::FindLook(avatar), &look);
+    auto* renderer = look.GetComponent<SkinnedMeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(renderer->materials.front(), content::Looks().skins[skin == 0 ? 0 : 1]);
+    EXPECT_EQ(renderer->bones.size(), static_cast<std::size_t>(content::CharacterBone::Count));
+    EXPECT_NE(avatar.GetComponent<Animator>(), nullptr);
+  }
+}
+
+TEST_F(CharacterLooksTest, AHopSquashesOnTakeOffStretchesInTheAirAndSquashesOnLanding) {
+  World().OpenScene("Gameplay-Single");
+  World().RunFrames(6);
+  SceneObject* player = World().FindWithTag("Player");
+  ASSERT_NE(player, nullptr);
+  const SceneObject* look = content::FindLook(*player);
+  ASSERT_NE(look, nullptr);
+  EXPECT_FLOAT_EQ(look->transform.LocalScale().y, 1.0f);  // at rest
+  World().GetSubsystem<InputSystem>().QueueKey(Key::W, true);
+  std::vector<float> heights;  // the look's height through the hop and the landing
+  for (int frame = 0; frame < 24; ++frame) {
+    World().RunFrames(1);
+    heights.push_back(look->transform.LocalScale().y);
+  }
+  EXPECT_LT(heights.front(), 1.0f);                                    // take-off
+  EXPECT_GT(*std::max_element(heights.begin(), heights.end()), 1.2f);  // the top of the hop
+  const auto top = std::max_element(heights.begin(), heights.end());
+  EXPECT_LT(*std::min_element(top, heights.end()), 1.0f - content::kLandSquash * 0.5f);  // the landing
+  EXPECT_FLOAT_EQ(heights.back(), 1.0f);                                                 // and back at rest
+}
+
+}  // namespace
