@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/services/GameServices.h"
+#include "game/powerups/GameTimeScale.h"
 #include "game/results/GPGSIds.h"
 #include "game/results/UIGameOver.h"
 
@@ -51,7 +52,7 @@ Routine GameManager::CheckPlayers() {
   }
   players = std::move(living);
   if (players.empty()) {
-    Time::SetScale(0.0f);
+    GameTimeScale::EndMatch();  // stays stopped whatever a running slow motion does at its end
     if (UIGameOver* screen = uIGameOver.Get()) screen->Show();
   }
   co_await EndOfFrame();

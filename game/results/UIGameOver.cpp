@@ -4,9 +4,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Time.h"
 #include "engine/services/GameServices.h"
 #include "game/menus/TimelineUITransition.h"
+#include "game/powerups/GameTimeScale.h"
 #include "game/results/GPGSIds.h"
 #include "game/results/MusicManager.h"
 
@@ -95,7 +95,7 @@ void UIGameOver::UpdateBest() {
 void UIGameOver::PlayAgain() {
   retrySfx.Post(Object());
   if (UIPopup* p = popup.Get()) p->Hide({}, {}, kPopupSpeed);
-  Time::SetScale(1.0f);
+  GameTimeScale::Reset();  // scale 1
   if (TimelineUITransition* fade = TimelineUITransition::Instance()) {
     fade->FadeStart(fadeInGradient, fadeOutGradient, kTransitionSpeed,
                     [] { SceneManager::LoadScene(SceneManager::ActiveSceneIndex()); });
@@ -104,14 +104,14 @@ void UIGameOver::PlayAgain() {
 
 void UIGameOver::ShowLeaderboard() {
   clickSfx.Post(Object());
-  Time::SetScale(1.0f);
+  GameTimeScale::Reset();  // scale 1
   GameServices::Current().ShowLeaderboardUI();
 }
 
 void UIGameOver::ToMainMenu() {
   backSfx.Post(Object());
   if (UIPopup* p = popup.Get()) p->Hide({}, {}, kPopupSpeed);
-  Time::SetScale(1.0f);
+  GameTimeScale::Reset();  // scale 1
   if (TimelineUITransition* fade = TimelineUITransition::Instance()) {
     fade->FadeStart(fadeInGradient, fadeOutGradient, kTransitionSpeed,
                     [scene = mainmenuSceneName] { SceneManager::LoadScene(scene); });

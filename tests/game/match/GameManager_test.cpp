@@ -4,6 +4,7 @@
 // time; the shared material's random colour.
 #include <gmock/gmock.h>
 
+#include "game/powerups/GameTimeScale.h"
 #include "game/results/GPGSIds.h"
 #include "tests/game/match/MatchScene.h"
 
@@ -29,6 +30,7 @@ class GameManagerTest : public MatchTest {
     return p.view && p.brain;
   }
   Rect SurvivorRect() { return players[1].camera->rect; }
+  void Click(const Ref<Button>& button) { button->onClick.Raise(); }
 };
 
 TEST_F(GameManagerTest, CollectsThePlayersBeforeTheFirstFrame) {
@@ -175,7 +177,7 @@ TEST_F(GameManagerTest, LastDeathWhileWideningHaltsTheWideningWhereItIs) {
 TEST_F(GameManagerTest, WideningUnderSlowMotionTakesTenSeconds) {
   OpenMatch("Gameplay-Multi", 2);
   World().RunFrames(3);
-  Time::SetScale(0.1f);
+  GameTimeScale::StartSlowMotion();
   KillInOneFrame({0});
   World().RunFrames(3);
   World().RunSeconds(9.9);
@@ -183,6 +185,19 @@ TEST_F(GameManagerTest, WideningUnderSlowMotionTakesTenSeconds) {
   EXPECT_GT(SurvivorRect().height, 0.98f);
   World().RunSeconds(0.2);
   EXPECT_TRUE(SameRect(SurvivorRect(), kWhole));
+}
+
+TEST_F(GameManagerTest, TheEndOfASlowMotionNeverResumesAFinishedMatch) {
+  OpenMatch("Gameplay-Single", 1);
+  World().RunFrames(3);
+  GameTimeScale::StartSlowMotion();
+  KillInOneFrame({0});
+  EXPECT_EQ(Time::Scale(), 0.0f);
+  GameTimeScale::EndSlowMotion();
+  World().RunFrames(2);
+  EXPECT_EQ(Time::Scale(), 0.0f);
+  Click(gameOver->leaderboardButton);  // the screen's buttons let the game run again
+  EXPECT_EQ(Time::Scale(), 1.0f);
 }
 
 TEST_F(GameManagerTest, ClosingTheSceneEndsNoMatch) {

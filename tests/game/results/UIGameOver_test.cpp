@@ -7,6 +7,7 @@
 #include "content/ui/UiResources.h"
 #include "engine/services/GameServices.h"
 #include "game/menus/TimelineUITransition.h"
+#include "game/powerups/GameTimeScale.h"
 #include "game/results/GPGSIds.h"
 #include "tests/game/match/MatchScene.h"
 
@@ -28,7 +29,7 @@ class GameOverTest : public MatchTest {
     p1.value = score1;
     p2.value = score2;
     highWrites.clear();
-    Time::SetScale(0.0f);
+    GameTimeScale::EndMatch();
     gameOver->Show();
   }
   void Click(const Ref<Button>& button) { button->onClick.Raise(); }
