@@ -8,6 +8,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/timeline/Timeline.h"
+#include "engine/ui/Focusable.h"
 #include "engine/ui/Ui.h"
 #include "game/results/GPGSIds.h"
 
@@ -131,6 +132,7 @@ void BuildBackButton(SceneObject& panel, UIGameServicesScreen& screen) {
   r.sizeDelta = {360.0f, 100.0f};
   Rounded(back, kBackButton);
   screen.backButton = back.AddComponent<Button>();
+  back.AddComponent<Focusable>().cancel = true;  // Escape and Start press it where keys move the focus
   SceneObject& text = Child(back, "Text");
   text.AddComponent<RectTransform>().Stretch();
   auto& label = Label(text, 44.0f, TextAlignment::Center);

@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/services/GameServices.h"
+#include "engine/ui/FocusNavigator.h"
 
 using engine::GameServices;
 
@@ -73,7 +74,11 @@ void UIGameServicesScreen::OnDestroy() {
 void UIGameServicesScreen::Update() {
   if (!IsOpen()) return;
   auto& input = engine::Input::System();
-  if (input.WasKeyPressed(engine::Key::Escape) || input.WasGamepadButtonPressed(engine::GamepadButton::East)) Close();
+  if (input.WasKeyPressed(engine::Key::Escape) || input.WasGamepadButtonPressed(engine::GamepadButton::East)) {
+    // The scene's focus navigation must not take the same Escape to the panel under this screen.
+    engine::FocusNavigator::IgnoreKeysThisFrame();
+    Close();
+  }
 }
 
 void UIGameServicesScreen::ShowAchievements() { Open(Page::Achievements); }

@@ -13,6 +13,8 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/input/Input.h"
 #include "engine/services/GameServices.h"
+#include "engine/ui/FocusNavigator.h"
+#include "engine/ui/Focusable.h"
 #include "engine/ui/Ui.h"
 #include "game/results/GPGSIds.h"
 #include "tests/support/TestWorld.h"
@@ -113,6 +115,43 @@ TEST_F(ServicesScreenTest, OpensAtTheFrameAfterTheRequestAndClosesEachWay) {
     EXPECT_FALSE(Drawn());
     EXPECT_FALSE(UIGameServicesScreen::AnyOpen());
   }
+}
+
+// A scene with focus navigation and a panel whose back button Escape presses.
+TEST_F(ServicesScreenTest, EscapeClosesOnlyTheScreenOverAPanelWithItsOwnBack) {
+  SceneObject& canvas = World().CreateObject("Menu");
+  canvas.AddComponent<Canvas>();
+  canvas.AddComponent<FocusNavigator>();
+  SceneObject& back = World().CreateObject("PanelBack", &canvas.transform);
+  back.AddComponent<RectTransform>().sizeDelta = {200, 80};
+  back.AddComponent<Image>();
+  int panelBacks = 0;
+  back.AddComponent<Button>().onClick.Join([&] { ++panelBacks; });
+  back.AddComponent<Focusable>().cancel = true;
+  World().RunFrames(1);
+  for (const char* how : {"Escape", "Escape again", "Enter on the focused back button"}) {
+    SCOPED_TRACE(how);
+    Services().ShowAchievementsUI();
+    World().RunFrames(1);
+    ASSERT_TRUE(Screen().IsOpen());
+    const Key key = how[0] == 'E' && how[1] == 's' ? Key::Escape : Key::Enter;
+    if (key == Key::Enter) {
+      Input::QueueKey(Key::Tab, true);  // the focus to the one button that can be pressed: the screen's
+      World().RunFrames(1);
+      Input::QueueKey(Key::Tab, false);
+    }
+    Input::QueueKey(key, true);
+    World().RunFrames(1);
+    Input::QueueKey(key, false);
+    World().RunFrames(2);
+    EXPECT_FALSE(Screen().IsOpen());
+    EXPECT_EQ(panelBacks, 0);
+  }
+  Input::QueueKey(Key::Escape, true);  // with the screen closed, Escape is the panel's again
+  World().RunFrames(1);
+  Input::QueueKey(Key::Escape, false);
+  World().RunFrames(1);
+  EXPECT_EQ(panelBacks, 1);
 }
 
 TEST_F(ServicesScreenTest, ThePanelGrowsInOnRealTimeWhileTheGameIsStopped) {
