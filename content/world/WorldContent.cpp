@@ -39,14 +39,14 @@ void AddLook(SceneObject& o, const std::shared_ptr<engine::Mesh>& mesh,
 Template Tree(const char* name, std::shared_ptr<engine::Mesh> mesh, Vec3 size) {
   return Template{
       .name = name, .layer = Playfield::Layer::Obstacles, .build = [mesh, size](SceneObject& o) {
-        AddLook(o, mesh, Looks().world);
+        AddLook(o, mesh, GetWorldLooks().world);
         o.AddComponent<engine::BoxCollider>(engine::BoxColliderDef{.center = {0, size.y / 2.0f, 0}, .size = size});
       }};
 }
 
 // Water obstacles are looks only: the cell under them is the ground a character stands on.
 Template Floating(const char* name, std::shared_ptr<engine::Mesh> mesh) {
-  return Template{.name = name, .build = [mesh](SceneObject& o) { AddLook(o, mesh, Looks().world); }};
+  return Template{.name = name, .build = [mesh](SceneObject& o) { AddLook(o, mesh, GetWorldLooks().world); }};
 }
 
 SceneObject& Vehicle(SceneObject& traffic, const char* name, const std::shared_ptr<engine::Mesh>& mesh, int paint,
@@ -55,7 +55,7 @@ SceneObject& Vehicle(SceneObject& traffic, const char* name, const std::shared_p
   v.layer = Playfield::Layer::Vehicles;
   if (westward) v.transform.SetLocalRotation(engine::EulerDegrees(0.0f, 180.0f, 0.0f));
   v.AddComponent<engine::MeshHolder>(mesh);
-  v.AddComponent<engine::MeshRenderer>(Looks().paints[paint]);
+  v.AddComponent<engine::MeshRenderer>(GetWorldLooks().paints[paint]);
   v.AddComponent<engine::BoxCollider>(
       engine::BoxColliderDef{.center = {0, 0.9f, 0}, .size = triggerSize, .isTrigger = true});
   auto& car = v.AddComponent<CarBehaviour>();
@@ -67,36 +67,42 @@ SceneObject& Vehicle(SceneObject& traffic, const char* name, const std::shared_p
 
 // A road's traffic: a car and a truck of one paint taking turns along a path across the lane.
 Template Traffic(const char* name, int paint, bool westward) {
-  return Template{.name = name, .build = [paint, westward](SceneObject& o) {
-                    const WorldTuning& t = kWorldTuning;
-                    const float from = westward ? t.pathHalfLength : -t.pathHalfLength;
-                    engine::World& world = o.GetWorld();
-                    SceneObject& start = world.CreateObject("Start", &o.transform);
-                    start.transform.SetLocalPosition({from, 0, 0});
-                    SceneObject& end = world.CreateObject("End", &o.transform);
-                    end.transform.SetLocalPosition({-from, 0, 0});
-                    SceneObject& car = Vehicle(o, "Car", Looks().car, paint, {1.55f, 0.7f, 0.75f}, westward);
-                    SceneObject& truck = Vehicle(o, "Truck", Looks().truck, paint, {2.5f, 0.8f, 0.8f}, westward);
-                    // Both wait at the start, beyond the lane's last cells, until their turn.
-                    car.transform.SetLocalPosition({from, 0, 0});
-                    truck.transform.SetLocalPosition({from, 0, 0});
-                    auto& movement = o.AddComponent<MovableObstacleBehaviour>();
-                    movement.initPos = start;
-                    movement.endPos = end;
-                    movement.obstacles = {car, truck};
-                    movement.minDuration = t.tripMinSeconds;
-                    movement.maxDuration = t.tripMaxSeconds;
-                  }};
+  return Template{
+      .name = name, .build = [paint, westward](SceneObject& o) {
+        const WorldTuning& t = kWorldTuning;
+        const float from = westward ? t.pathHalfLength : -t.pathHalfLength;
+        engine::World& world = o.GetWorld();
+        SceneObject& start = world.CreateObject("Start", &o.transform);
+        start.transform.SetLocalPosition({from, 0, 0});
+        SceneObject& end = world.CreateObject("End", &o.transform);
+        end.transform.SetLocalPosition({-from, 0, 0});
+        SceneObject& car = Vehicle(o, "Car", GetWorldLooks().car, paint, {1.55f, 0.7f, 0.75f}, westward);
+        SceneObject& truck = Vehicle(o, "Truck", GetWorldLooks().truck, paint, {2.5f, 0.8f, 0.8f}, westward);
+        // Both wait at the start, beyond the lane's last cells, until their turn.
+        car.transform.SetLocalPosition({from, 0, 0});
+        truck.transform.SetLocalPosition({from, 0, 0});
+        auto& movement = o.AddComponent<MovableObstacleBehaviour>();
+        movement.initPos = start;
+        movement.endPos = end;
+        movement.obstacles = {car, truck};
+        movement.minDuration = t.tripMinSeconds;
+        movement.maxDuration = t.tripMaxSeconds;
+      }};
 }
 
+// Made in place once per run: the spawners' lists point at the templates beside them.
 struct WorldTemplates {
+  WorldTemplates();
+  WorldTemplates(const WorldTemplates&) = delete;
+  WorldTemplates& operator=(const WorldTemplates&) = delete;
+
   Template lane;
-  Template treeSmall = Tree("TreeSmall", Looks().treeSmall, {0.7f, 1.1f, 0.7f});
-  Template treeTall = Tree("TreeTall", Looks().treeTall, {0.75f, 1.6f, 0.75f});
-  Template treeRound = Tree("TreeRound", Looks().treeRound, {0.75f, 1.1f, 0.75f});
-  Template bigTree = Tree("Arbol1", Looks().bigTree, {2.7f, 1.8f, 0.8f});
-  Template log = Floating("Tronco", Looks().log);
-  Template lilyPad = Floating("LilyPad", Looks().lilyPad);
+  Template treeSmall = Tree("TreeSmall", GetWorldLooks().treeSmall, {0.7f, 1.1f, 0.7f});
+  Template treeTall = Tree("TreeTall", GetWorldLooks().treeTall, {0.75f, 1.6f, 0.75f});
+  Template treeRound = Tree("TreeRound", GetWorldLooks().treeRound, {0.75f, 1.1f, 0.75f});
+  Template bigTree = Tree("Arbol1", GetWorldLooks().bigTree, {2.7f, 1.8f, 0.8f});
+  Template log = Floating("Tronco", GetWorldLooks().log);
+  Template lilyPad = Floating("LilyPad", GetWorldLooks().lilyPad);
   std::array<Template, 4> traffic = {Traffic("TrafficEast", 0, false), Traffic("TrafficWest", 1, true),
                                      Traffic("TrafficEastYellow", 2, false), Traffic("TrafficWestPurple", 3, true)};
   // Listed more than once to set the mix: about one tree in six is the big one.
@@ -106,24 +112,22 @@ struct WorldTemplates {
   Velloran::TileData tileData;
 };
 
-WorldTemplates MakeTemplates() {
-  WorldTemplates w;
-  w.lane = Template{.name = "Lane", .build = [](SceneObject& o) {
-                      o.AddComponent<Velloran::TileGenerator>().deepWaterSfx = Sounds().splash;
-                    }};
-  const WorldLooks& l = Looks();
+WorldTemplates::WorldTemplates() {
+  lane = Template{.name = "Lane", .build = [](SceneObject& o) {
+                    o.AddComponent<Velloran::TileGenerator>().deepWaterSfx = Sounds().splash;
+                  }};
+  const WorldLooks& l = GetWorldLooks();
   // Indexed by TypeOfTile: road, grass, water, rails.
-  w.tileData.tileObjects = {
+  tileData.tileObjects = {
       {.mesh = {l.road}, .material = {l.world}},
       {.mesh = {l.grass[0], l.grass[1]}, .material = {l.world}},
       {.mesh = {l.water[0], l.water[1]}, .material = {l.world}},
       {.mesh = {l.rails}, .material = {l.world}},
   };
-  return w;
 }
 
 const WorldTemplates& Templates() {
-  static const WorldTemplates templates = MakeTemplates();
+  static const WorldTemplates templates;
   return templates;
 }
 
@@ -156,7 +160,7 @@ void BuildWorld(engine::World& world, const WorldSetup& setup) {
 
     SceneObject& lava = world.CreateObject("Lava");
     lava.transform.SetPosition({0.0f, 0.0f, t.lavaFrontZ});
-    AddLook(lava, Looks().lava, Looks().lavaGlow);
+    AddLook(lava, GetWorldLooks().lava, GetWorldLooks().lavaGlow);
     lava.GetComponent<engine::MeshRenderer>()->castShadows = false;
 
     SceneObject& terrain = world.CreateObject("TerrainGenerator");  // at the origin, as the lane rules expect

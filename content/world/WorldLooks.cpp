@@ -200,7 +200,7 @@ WorldLooks MakeLooks() {
 
 }  // namespace
 
-const WorldLooks& Looks() {
+const WorldLooks& GetWorldLooks() {
   static const WorldLooks looks = MakeLooks();
   return looks;
 }

@@ -20,6 +20,6 @@ struct WorldLooks {
   std::shared_ptr<engine::Mesh> lava;
 };
 
-const WorldLooks& Looks();
+const WorldLooks& GetWorldLooks();
 
 }  // namespace content

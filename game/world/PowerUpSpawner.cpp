@@ -4,11 +4,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "game/powerups/BuffPickup.h"
 
 namespace Velloran {
 
 namespace {
-constexpr std::size_t kOutsReserved = 16;  // pickups out at once: a handful at most
+constexpr std::size_t kCopiesReserved = 32;  // a few growths of 5 before the list itself grows
 }
 
 void PowerUpSpawner::BeforeFirstFrame() {
@@ -18,8 +19,8 @@ void PowerUpSpawner::BeforeFirstFrame() {
     pool = &Object().AddComponent<ObjectPool>();
   }
   powerUpPool = pool;
-  outs.clear();
-  outs.reserve(kOutsReserved);
+  copies.clear();
+  copies.reserve(kCopiesReserved);
   if (!pu) {
     engine::Log::Warning("PowerUpSpawner has no pickup template: no pickups");
     return;
@@ -31,29 +32,44 @@ void PowerUpSpawner::OnDestroy() {
   // The statics outlive the scene; a later scene must not reach this one's pool.
   if (ObjectPool* pool = powerUpPool.Get(); pool && &pool->Object() == &Object()) {
     powerUpPool = nullptr;
-    outs.clear();
+    copies.clear();
   }
 }
 
-std::vector<PowerUpSpawner::Out>::iterator PowerUpSpawner::FindOut(const engine::SceneObject& powerUp) {
-  return std::find_if(outs.begin(), outs.end(), [&](const Out& o) { return o.pickup.Get() == &powerUp; });
+PowerUpSpawner::Copy* PowerUpSpawner::Find(const engine::SceneObject& powerUp) {
+  for (Copy& c : copies) {
+    if (c.pickup.Get() == &powerUp) return &c;
+  }
+  return nullptr;
 }
 
-bool PowerUpSpawner::IsOut(const engine::SceneObject& powerUp) { return FindOut(powerUp) != outs.end(); }
+PowerUpSpawner::Copy& PowerUpSpawner::Track(engine::SceneObject& powerUp) {
+  if (Copy* known = Find(powerUp)) return *known;
+  if (auto* buff = powerUp.GetComponent<BuffPickup>()) {
+    buff->onPickup.Join([](engine::SceneObject& collected) { DespawnPowerUp(collected); });
+  }
+  copies.push_back({powerUp, false});
+  return copies.back();
+}
+
+bool PowerUpSpawner::IsOut(const engine::SceneObject& powerUp) {
+  const Copy* c = Find(powerUp);
+  return c && c->out;
+}
 
 engine::SceneObject* PowerUpSpawner::SpawnPowerUp(engine::Vec3 pos) {
   ObjectPool* pool = powerUpPool.Get();
   engine::SceneObject* pickup = pool ? pool->GetFromPool() : nullptr;
   if (!pickup) return nullptr;
   pickup->transform.SetPosition(pos);
-  outs.push_back({pickup, 0});
+  Track(*pickup).out = true;
   return pickup;
 }
 
 void PowerUpSpawner::DespawnPowerUp(engine::SceneObject& powerUp) {
-  auto out = FindOut(powerUp);
-  if (out == outs.end()) return;
-  outs.erase(out);
+  Copy* c = Find(powerUp);
+  if (!c || !c->out) return;
+  c->out = false;
   if (ObjectPool* pool = powerUpPool.Get()) pool->ReturnToPool(powerUp, false);
 }
 

@@ -2,6 +2,11 @@
 // The scene's source of pickups, reached through static operations by the
 // lanes. A pickup handed out goes back either when it is collected (through
 // its onPickup event) or when its lane is recycled, whichever comes first.
+//
+// Each copy's onPickup is joined once, when the copy is first handed out, and
+// the join returns it only while it is out: the same returns as joining at
+// every hand-out and leaving at every return, without a listener entry made
+// and freed on the heap for every pickup laid.
 #include <cstdint>
 #include <vector>
 
@@ -31,14 +36,15 @@ class PowerUpSpawner : public engine::Component {
   void OnDestroy() override;
 
  private:
-  struct Out {
+  struct Copy {
     engine::Ref<engine::SceneObject> pickup;
-    engine::ListenerId join;
+    bool out;
   };
-  static std::vector<Out>::iterator FindOut(const engine::SceneObject& powerUp);
+  static Copy* Find(const engine::SceneObject& powerUp);
+  static Copy& Track(engine::SceneObject& powerUp);
 
   inline static engine::Ref<ObjectPool> powerUpPool;
-  inline static std::vector<Out> outs;
+  inline static std::vector<Copy> copies;
 };
 
 }  // namespace Velloran

@@ -5,6 +5,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "game/powerups/BuffPickup.h"
 #include "tests/game/world/WorldScene.h"
 
 using namespace engine;
@@ -118,6 +119,28 @@ TEST_F(SpawnerTest, PickupsComeOutAndGoBackOnceAndThePoolGrowsByFive) {
   PowerUpSpawner::DespawnPowerUp(*out[0]);  // a second return is ignored: the queue never holds it twice
   EXPECT_FALSE(out[0]->ActiveSelf());
   EXPECT_EQ(pool.Object().GetComponent<ObjectPool>()->Size(), 5);
+}
+
+// Collected with an effect, a pickup is back in the pool at once; its lane's recycling
+// later leaves it there, and it is handed out again with one join to its event.
+TEST_F(SpawnerTest, ACollectedPickupGoesBackThroughItsEvent) {
+  pickup.build = [](SceneObject& o) { o.AddComponent<Velloran::BuffPickup>(); };
+  MakePickups();
+  SceneObject* p = PowerUpSpawner::SpawnPowerUp({1.0f, 1.0f, 20.0f});
+  auto* buff = p->GetComponent<Velloran::BuffPickup>();
+  ASSERT_NE(buff, nullptr);
+  EXPECT_EQ(buff->onPickup.ListenerCount(), 1u);
+  buff->onPickup.Raise(*p);
+  EXPECT_FALSE(p->ActiveSelf());
+  EXPECT_FALSE(PowerUpSpawner::IsOut(*p));
+  PowerUpSpawner::DespawnPowerUp(*p);  // the lane's return comes later and changes nothing
+  auto& pool = *p->transform.Parent()->Object().GetComponent<ObjectPool>();
+  EXPECT_EQ(pool.Size(), 5);
+  for (int i = 0; i < 5; ++i) PowerUpSpawner::SpawnPowerUp({0, 1, 30.0f + static_cast<float>(i)});
+  EXPECT_TRUE(p->ActiveSelf()) << "handed out again last";
+  EXPECT_EQ(buff->onPickup.ListenerCount(), 1u);
+  buff->onPickup.Raise(*p);
+  EXPECT_FALSE(p->ActiveSelf());
 }
 
 TEST_F(SpawnerTest, WithoutAPickupSpawnerNoPickupComes) {
