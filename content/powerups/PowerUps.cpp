@@ -143,14 +143,12 @@ void BuildPickup(SceneObject& root) {
 }
 
 void BuildFrost(SceneObject& root) {
-  const PowerUpTuning& t = PowerUpSettings();
   static const auto mesh = engine::MeshBuilder().Box(Vec3(0.0f), Vec3(1.0f), Color::White()).Build("Frost");
   static const auto material = [] {
     auto m = engine::Material::Make("Frost", kIce);
     m->blend = engine::BlendMode::Transparent;
     return m;
   }();
-  root.transform.SetLocalScale(t.frostSize);
   root.AddComponent<engine::MeshHolder>(mesh);
   root.AddComponent<engine::MeshRenderer>(material).castShadows = false;
 }
@@ -222,7 +220,10 @@ const Template& ExplosionTemplate() {
 }
 
 const Template& FrostTemplate() {
-  static const Template t{.name = "Frost", .position = PowerUpSettings().frostOffset, .build = BuildFrost};
+  static const Template t{.name = "Frost",
+                          .position = PowerUpSettings().frostOffset,
+                          .scale = PowerUpSettings().frostSize,
+                          .build = BuildFrost};
   return t;
 }
 
