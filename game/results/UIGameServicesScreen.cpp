@@ -110,7 +110,7 @@ void UIGameServicesScreen::Open(Page page) {
   const auto& services = Object().GetWorld().GetSubsystem<GameServices>();
   if (!services.IsAvailable()) {
     SetNote("Game services are unavailable: nothing can be shown or saved");
-  } else if (!services.IsAuthenticated() && note && note->Text().empty()) {
+  } else if (!services.IsAuthenticated()) {
     SetNote("Not signed in: new results are not saved");
   }
 }

@@ -17,6 +17,7 @@
 #include "engine/ui/Focusable.h"
 #include "engine/ui/Ui.h"
 #include "game/results/GPGSIds.h"
+#include "tests/engine/services/ServicesMode.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -26,12 +27,12 @@ namespace {
 class ServicesScreenTest : public testing_support::WorldTest {
  protected:
   ServicesScreenTest() {
-    unsetenv("LANEHOP_SERVICES");
     options.clockEpochMs = 1'700'000'000'000;  // 14 Nov 2023, 22:13 UTC
     Restart();
     content::RegisterAll(World());
     World().OpenScene("Playground");  // a scene that signs no one in by itself (the main menu does)
   }
+  ServicesModeGuard mode_{""};
   GameServices& Services() { return World().GetSubsystem<GameServices>(); }
   AudioEngine& Audio() { return World().GetSubsystem<AudioEngine>(); }
   UIGameServicesScreen& Screen() {
