@@ -2,6 +2,7 @@
 
 #include "content/audio/GameAudio.h"
 #include "content/characters/CharacterLooks.h"
+#include "content/match/MatchContent.h"
 #include "content/menus/AvatarSprites.h"
 #include "content/menus/Credits.h"
 #include "content/menus/MenuWidgets.h"
@@ -224,6 +225,7 @@ UIPopup& BuildCreditsPanel(World& world, Transform& safe, UIPopup& mainPanel) {
 }
 
 void BuildMainMenu(World& world) {
+  AddMusicManager(world);
   BuildBackdrop(world);
   SceneObject& safe = menus::MakeScreen(world, "MenuCanvas", kMenuCanvasOrder);
   menus::AddFocusNavigation(safe.transform.Parent()->Object());

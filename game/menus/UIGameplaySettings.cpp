@@ -54,7 +54,7 @@ void UIGameplaySettings::SetSfxVolume(float value) { VolumeSettings::Store(Volum
 void UIGameplaySettings::OpenSettings() {
   clickSfx.Post(Object());
   backupTime = Time::Scale();
-  GameTimeScale::Pause();
+  GameTimeScale::Pause();  // 0 while paused
   paused = true;
   HoldActions(true);
   if (UIPopup* own = popup.Get()) own->Show([this] { SetPauseButtonShown(false); }, {}, kPopupSpeed);
@@ -62,7 +62,8 @@ void UIGameplaySettings::OpenSettings() {
 
 void UIGameplaySettings::CloseSettings() {
   clickSfx.Post(Object());
-  // Not backupTime itself: a slow motion that ended while the panel was open must not come back.
+  // The scale saved at the pause, unless what held it has changed meanwhile: a
+  // slow motion that ended during the pause resumes at normal speed.
   GameTimeScale::Resume();
   paused = false;
   HoldActions(false);
@@ -73,17 +74,17 @@ void UIGameplaySettings::ToMainMenu() {
   backSfx.Post(Object());
   if (TimelineUITransition* fade = TimelineUITransition::Instance()) {
     fade->FadeStart(fadeInGradient, fadeOutGradient, kFadeSpeed, [scene = mainmenuSceneName] {
-      Time::SetScale(1.0f);
+      GameTimeScale::Reset();  // the next scene starts at scale 1
       World::Current().LoadScene(scene);
     });
   }
 }
 
-// Only from play: not over an open panel (which would save a scale of 0), not
-// once the match is over (time already stopped), not while a fade leaves.
+// Only from play: not over an open panel, not once the match is over, not
+// while a fade leaves the scene.
 void UIGameplaySettings::PauseByItself(const char* why) {
   const Button* pauseShown = pauseButton.Get();
-  if (!pauseWhenUnfocused || paused || !IsActiveAndEnabled() || Time::Scale() <= 0.0f) return;
+  if (!pauseWhenUnfocused || paused || !IsActiveAndEnabled() || GameTimeScale::MatchOver()) return;
   if (pauseShown && !pauseShown->Object().ActiveInHierarchy()) return;
   if (const TimelineUITransition* fade = TimelineUITransition::Instance(); fade && fade->IsFading()) return;
   Log::Info(std::string("Paused: ") + why);

@@ -1,9 +1,9 @@
 #pragma once
 // The pause panel of the gameplay scenes. Pause saves the time scale and
-// stops game time; resume gives the game its running speed again through
-// GameTimeScale (a tenth inside a slow motion that still runs, full speed
-// once it has ended while paused); back fades to the main menu, where the
-// time scale is 1 again. The volume sliders share the preferences with the main menu's
+// stops game time; resume gives back the scale held before (so a pause inside
+// a slow motion resumes slow, and one whose slow motion ended meanwhile
+// resumes at normal speed: the time scale's one owner, GameTimeScale, works
+// it out); back fades to the main menu, where the time scale is 1 again. The volume sliders share the preferences with the main menu's
 // settings.
 //
 // The panel also opens by itself, during play, when the window loses the

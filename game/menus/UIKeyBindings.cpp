@@ -17,6 +17,13 @@ const InputBinding* BindingOf(const UIKeyBindings::Slot& slot) {
   return b.kind == BindingKind::Keys ? &b : nullptr;
 }
 
+// "Up Arrow" reads "Up" on a key's small button; the column says which way it goes.
+std::string ShortName(Key key) {
+  std::string name(KeyName(key));
+  if (const auto at = name.find(" Arrow"); at != std::string::npos) name.erase(at);
+  return name;
+}
+
 }  // namespace
 
 void UIKeyBindings::OnCreate() {
@@ -48,7 +55,7 @@ void UIKeyBindings::Refresh() {
       continue;
     }
     const Key key = KeyOf(slots[i]);
-    label->SetText(key == Key::Unknown ? std::string("-") : std::string(KeyName(key)));
+    label->SetText(key == Key::Unknown ? std::string("-") : ShortName(key));
   }
   for (const PadLine& line : padLines) {
     TextLabel* label = line.label.Get();

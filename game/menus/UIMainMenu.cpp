@@ -4,6 +4,7 @@
 #include "engine/core/Platform.h"
 #include "engine/core/SceneObject.h"
 #include "game/results/GPGSIds.h"
+#include "game/results/MusicManager.h"
 
 using namespace engine;
 
@@ -32,6 +33,7 @@ void UIMainMenu::BeforeFirstFrame() {
   GameServices& services = GameServices::Current();
   services.Activate();
   services.Authenticate([](SignInStatus status) { ProcessAuthentication(status); });
+  if (MusicManager* music = MusicManager::Instance()) music->PlayMainMenuMusic();
 }
 
 void UIMainMenu::ProcessAuthentication(SignInStatus status) {
