@@ -14,6 +14,12 @@ using namespace engine;
 namespace {
 constexpr float kPopupSpeed = 1.5f;
 constexpr float kFadeSpeed = 1.25f;
+
+int ConnectedPads() {
+  int n = 0;
+  for (const GamepadInfo& pad : Input::System().Gamepads()) n += pad.connected;
+  return n;
+}
 }  // namespace
 
 void UIGameplaySettings::OnCreate() {
@@ -28,6 +34,13 @@ void UIGameplaySettings::OnCreate() {
     if (!focused) PauseByItself("the window lost the focus");
   });
   padListener = Input::System().onGamepadLost.Join([this](int, int) { PauseByItself("a player's gamepad was lost"); });
+  connectedPads = ConnectedPads();
+}
+
+void UIGameplaySettings::Update() {
+  const int pads = ConnectedPads();
+  if (pads < connectedPads) PauseByItself("a gamepad was unplugged");
+  connectedPads = pads;
 }
 
 void UIGameplaySettings::OnDestroy() {

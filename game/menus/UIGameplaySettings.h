@@ -3,11 +3,13 @@
 // stops game time; resume gives back the scale held before (so a pause inside
 // a slow motion resumes slow, and one whose slow motion ended meanwhile
 // resumes at normal speed: the time scale's one owner, GameTimeScale, works
-// it out); back fades to the main menu, where the time scale is 1 again. The volume sliders share the preferences with the main menu's
-// settings.
+// it out); back fades to the main menu, where the time scale is 1 again. The volume sliders share the preferences with
+// the main menu's settings.
 //
 // The panel also opens by itself, during play, when the window loses the
-// focus or a player's gamepad goes away; it never closes by itself.
+// focus or a gamepad goes away (a player's claimed pad, or in a one-player
+// match any pad, which that player may have been holding); it never closes
+// by itself.
 #include <string>
 #include <vector>
 
@@ -51,6 +53,7 @@ class UIGameplaySettings : public engine::Component {
 
  protected:
   void OnCreate() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:
@@ -70,4 +73,5 @@ class UIGameplaySettings : public engine::Component {
   ButtonBinding pause, resume, back;
   SliderBinding music, sfx;
   engine::ListenerId focusListener = 0, padListener = 0;
+  int connectedPads = 0;  // as of the last frame: one fewer is a pad unplugged
 };

@@ -1,0 +1,206 @@
+// The menus' part of the gameplay scenes: the pause panel stopping game time
+// and giving back the scale held before, opened by Escape and by itself when
+// the window loses the focus or a pad goes, never closing by itself; back to
+// the main menu at scale 1; the one player's skin from the avatar kept; the
+// swipe areas of a phone.
+#include <gmock/gmock.h>
+
+#include "content/Content.h"
+#include "content/audio/GameAudio.h"
+#include "content/characters/CharacterLooks.h"
+#include "engine/audio/Audio.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "game/match/OnScreenSwipe.h"
+#include "game/match/PlayerMovement.h"
+#include "game/menus/UIGameplaySettings.h"
+#include "game/powerups/GameTimeScale.h"
+#include "tests/content/MenuDriver.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+using testing_support::Click;
+using testing_support::FindNamed;
+using testing_support::Tap;
+
+namespace {
+
+constexpr double kFadeSeconds = 1.0;
+
+class PauseTest : public testing_support::WorldTest {
+ protected:
+  void Open(const char* scene) {
+    content::RegisterAll(World());
+    World().OpenScene(scene);
+    World().RunFrames(2);
+  }
+  SceneObject& Named(std::string_view path) {
+    SceneObject* o = FindNamed(World(), path);
+    EXPECT_NE(o, nullptr) << path;
+    return *o;
+  }
+  UIGameplaySettings& Settings() { return *Named("PausePanel").GetComponent<UIGameplaySettings>(); }
+  Velloran::PlayerMovement& Movement(const char* name) { return *Named(name).GetComponent<Velloran::PlayerMovement>(); }
+};
+
+struct ScaleCase {
+  bool slowBefore;    // a slow motion runs when the pause opens
+  bool slowEndsMean;  // and ends while paused
+  float resumed;
+};
+
+class PauseScaleTest : public PauseTest, public testing::WithParamInterface<ScaleCase> {};
+
+TEST_P(PauseScaleTest, PauseStopsTimeAndResumeGivesBackTheScaleHeldBefore) {
+  const ScaleCase c = GetParam();
+  Open("Gameplay-Single");
+  if (c.slowBefore) GameTimeScale::StartSlowMotion();
+  const float before = Time::Scale();
+  Click(World(), Named("PauseButton"));
+  EXPECT_TRUE(Settings().IsPaused());
+  EXPECT_FLOAT_EQ(Time::Scale(), 0.0f);
+  EXPECT_FLOAT_EQ(Settings().BackupTime(), before);
+  EXPECT_FALSE(Named("PauseButton").ActiveSelf());
+  if (c.slowEndsMean) GameTimeScale::EndSlowMotion();
+  World().RunSeconds(0.5);
+  Click(World(), Named("PausePanel/ResumeButton"));
+  EXPECT_FALSE(Settings().IsPaused());
+  EXPECT_FLOAT_EQ(Time::Scale(), c.resumed);
+  EXPECT_TRUE(Named("PauseButton").ActiveSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, PauseScaleTest,
+                         testing::Values(ScaleCase{false, false, 1.0f}, ScaleCase{true, false, 0.1f},
+                                         ScaleCase{true, true, 1.0f}));
+
+TEST_F(PauseTest, EscapeOpensThePauseAndClosesIt) {
+  Open("Gameplay-Multi");
+  Tap(World(), Key::Escape);
+  EXPECT_TRUE(Settings().IsPaused());
+  Tap(World(), Key::Escape);
+  EXPECT_FALSE(Settings().IsPaused());
+  EXPECT_FLOAT_EQ(Time::Scale(), 1.0f);
+  Input::QueueGamepadAdded(3, "Pad");
+  World().RunFrames(1);
+  Input::QueueGamepadButton(3, GamepadButton::Start, true);
+  World().RunFrames(1);
+  EXPECT_TRUE(Settings().IsPaused());
+}
+
+TEST_F(PauseTest, WhilePausedTheMoveKeysMoveNoOne) {
+  Open("Gameplay-Single");
+  InputAction* move = Movement("Player 2").MoveAction();
+  Tap(World(), Key::Escape);
+  EXPECT_FALSE(move->Enabled());
+  Tap(World(), Key::Escape);
+  EXPECT_TRUE(move->Enabled());
+}
+
+TEST_F(PauseTest, LosingTheFocusPausesAndGettingItBackDoesNotResume) {
+  Open("Gameplay-Single");
+  Application::SetFocused(false);
+  World().RunFrames(1);
+  EXPECT_TRUE(Settings().IsPaused());
+  EXPECT_TRUE(Logged("Paused: the window lost the focus", LogLevel::Info));
+  Application::SetFocused(true);
+  World().RunSeconds(1.0);
+  EXPECT_TRUE(Settings().IsPaused());
+  EXPECT_FLOAT_EQ(Time::Scale(), 0.0f);
+}
+
+TEST_F(PauseTest, APlayersPadUnpluggedPausesAndItsReturnDoesNotResume) {
+  Open("Gameplay-Multi");
+  Input::QueueGamepadAdded(5, "Pad");
+  World().RunFrames(1);
+  Input::QueueGamepadButton(5, GamepadButton::South, true);
+  World().RunFrames(1);
+  ASSERT_EQ(Input::System().GamepadOwner(5), 0);
+  Input::QueueGamepadRemoved(5);
+  World().RunFrames(1);
+  EXPECT_TRUE(Settings().IsPaused());
+  Input::QueueGamepadAdded(5, "Pad");
+  World().RunSeconds(0.5);
+  EXPECT_TRUE(Settings().IsPaused());
+}
+
+TEST_F(PauseTest, NothingPausesByItselfOnceTheMatchIsOver) {
+  Open("Gameplay-Single");
+  GameTimeScale::EndMatch();
+  Application::SetFocused(false);
+  World().RunFrames(1);
+  EXPECT_FALSE(Settings().IsPaused());
+}
+
+TEST_F(PauseTest, BackLeavesForTheMainMenuBehindTheFadeAtScaleOne) {
+  Open("Gameplay-Single");
+  Click(World(), Named("PauseButton"));
+  World().RunSeconds(0.5);
+  Click(World(), Named("PausePanel/BackButton"));
+  EXPECT_FLOAT_EQ(Time::Scale(), 0.0f);  // the whole fade runs paused
+  World().RunSeconds(kFadeSeconds);
+  EXPECT_EQ(World().ActiveSceneName(), "MainMenu");
+  EXPECT_FLOAT_EQ(Time::Scale(), 1.0f);
+}
+
+TEST_F(PauseTest, AVolumeStoredIsShownAndAppliedAndAMoveIsKept) {
+  World().preferences.SetFloat("MusicVolume", 0.25f);
+  Open("Gameplay-Single");
+  Slider* music = Named("PausePanel/MusicVolume/Slider").GetComponent<Slider>();
+  EXPECT_FLOAT_EQ(music->Value(), 0.25f);
+  EXPECT_FLOAT_EQ(AudioEngine::Current().GlobalParameter(content::Sounds().musicVolume), 0.25f);
+  EXPECT_FALSE(World().preferences.HasKey("SFXVolume"));
+  music->SetValue(0.5f);
+  EXPECT_FLOAT_EQ(World().preferences.GetFloat("MusicVolume"), 0.5f);
+  EXPECT_FLOAT_EQ(AudioEngine::Current().GlobalParameter(content::Sounds().musicVolume), 0.5f);
+}
+
+struct SkinCase {
+  int stored;  // 0: never stored
+  int skin;
+};
+
+class SkinTest : public PauseTest, public testing::WithParamInterface<SkinCase> {};
+
+TEST_P(SkinTest, TheOnePlayerWearsTheSkinOfTheAvatarKept) {
+  if (GetParam().stored) World().preferences.SetInt("player", GetParam().stored);
+  Open("Gameplay-Single");
+  std::vector<SceneObject*> players;
+  World().FindAllWithTag("Player", players);
+  ASSERT_EQ(players.size(), 1u);
+  auto* renderer = players[0]->GetComponentInChildren<SkinnedMeshRenderer>();
+  ASSERT_NE(renderer, nullptr);
+  EXPECT_EQ(renderer->GetMaterial(), content::Looks().skins[static_cast<std::size_t>(GetParam().skin)].get());
+}
+
+INSTANTIATE_TEST_SUITE_P(Skins, SkinTest, testing::Values(SkinCase{0, 1}, SkinCase{1, 0}, SkinCase{2, 1}));
+
+TEST_F(PauseTest, APhoneHasASwipeAreaOverEachPlayersViewADesktopNone) {
+  Open("Gameplay-Multi");
+  std::vector<OnScreenSwipe*> swipes;
+  World().FindObjectsOfType(swipes);
+  EXPECT_TRUE(swipes.empty());
+  World().screen.isMobile = true;
+  World().LoadScene("Gameplay-Multi");
+  World().RunFrames(2);
+  World().FindObjectsOfType(swipes);
+  ASSERT_EQ(swipes.size(), 2u);
+  EXPECT_EQ(swipes[0]->ControlPath(), "OnScreen/Swipe1");
+  EXPECT_EQ(swipes[1]->ControlPath(), "OnScreen/Swipe2");
+}
+
+TEST_F(PauseTest, ASwipeOnAPhonesPlayAreaHopsTheCharacter) {
+  World().screen.isMobile = true;
+  Open("Gameplay-Single");
+  World().RunSeconds(0.5);  // landed
+  SceneObject& player = Named("Player 2");
+  const float z = player.transform.Position().z;
+  const Vec2 at{640.0f, 300.0f};
+  testing_support::PointerDown(World(), at);
+  World().RunFrames(1);
+  World().GetSubsystem<UiSystem>().QueuePointer(0, PointerPhase::Move, at + Vec2(0.0f, 80.0f));
+  World().RunFrames(1);
+  testing_support::PointerUp(World(), at + Vec2(0.0f, 80.0f));
+  World().RunSeconds(0.5);
+  EXPECT_NEAR(player.transform.Position().z, z + 1.0f, 0.01f);
+}
+
+}  // namespace
