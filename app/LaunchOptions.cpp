@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
@@ -30,6 +32,28 @@ CLI::Validator RunLength(double limit, const char* unit) {
       "0 TO " + fmt::format("{:.0f}", limit));
 }
 
+// A key by its name in any case ("escape", "up arrow"); Key::Unknown if none has it.
+engine::Key KeyNamedIgnoringCase(std::string_view name) {
+  auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+  for (int k = 1; k < static_cast<int>(engine::Key::Count); ++k) {
+    const std::string_view candidate = engine::KeyName(static_cast<engine::Key>(k));
+    if (candidate.size() == name.size() &&
+        std::equal(name.begin(), name.end(), candidate.begin(), [&](char a, char b) { return lower(a) == lower(b); }))
+      return static_cast<engine::Key>(k);
+  }
+  return engine::Key::Unknown;
+}
+
+// Every key's name, for --help.
+std::string KeyNames() {
+  std::string names;
+  for (int k = 1; k < static_cast<int>(engine::Key::Count); ++k) {
+    if (!names.empty()) names += ", ";
+    names += engine::KeyName(static_cast<engine::Key>(k));
+  }
+  return names;
+}
+
 // "W@0.5" -> press W half a second into the run.
 bool ParsePress(const std::string& text, ScriptedPress& out) {
   const auto at = text.rfind('@');
@@ -41,8 +65,9 @@ bool ParsePress(const std::string& text, ScriptedPress& out) {
   } catch (const std::exception&) {
     return false;
   }
-  out.key = text.substr(0, at);
-  return engine::KeyFromName(out.key) != engine::Key::Unknown;
+  const engine::Key key = KeyNamedIgnoringCase(std::string_view(text).substr(0, at));
+  out.key = engine::KeyName(key);  // as the input layer names it
+  return key != engine::Key::Unknown;
 }
 
 }  // namespace
@@ -72,7 +97,9 @@ ParseResult ParseLaunchOptions(int argc, const char* const* argv) {
       ->check(CLI::IsMember({"desktop", "phone", "phone-notch"}));
   cli.add_option("--audio-out", o.audioOut, "Write the sound to this WAV file instead of playing it");
   cli.add_flag("--fullscreen", o.fullscreen, "Start in desktop fullscreen (F11 toggles)");
-  cli.add_option("--press", presses, "Press a key at a moment of the run, as KEY@SECONDS (repeatable)");
+  cli.add_option(
+      "--press", presses,
+      "Press a key at a moment of the run, as KEY@SECONDS (repeatable; names in any case: " + KeyNames() + ")");
   cli.add_flag("--print-hash", o.printHash, "Print a hash of the world's state when the run ends");
   cli.add_flag("--verbose", o.verbose, "Write debug lines to the log too");
   try {

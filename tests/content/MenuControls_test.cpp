@@ -1,0 +1,175 @@
+// The menus with the keyboard, through the input queue: Escape goes back one
+// panel; the controls show the actions' keys and rebind them (a key in use is
+// swapped, Escape cancels), kept across a restart; and a whole scripted run
+// from the main menu through the selection into a match and back.
+#include <gmock/gmock.h>
+
+#include "content/Content.h"
+#include "engine/ui/FocusNavigator.h"
+#include "game/menus/UIGameplaySettings.h"
+#include "game/menus/UISelectionHold.h"
+#include "tests/content/MenuDriver.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+using testing_support::Click;
+using testing_support::FindNamed;
+using testing_support::PanelAlpha;
+using testing_support::Tap;
+
+namespace {
+
+constexpr double kPanelSeconds = 0.3;
+constexpr double kFadeSeconds = 1.0;
+
+class MenuControlsTest : public testing_support::WorldTest {
+ protected:
+  MenuControlsTest() { Open(); }
+  void Open() {
+    content::RegisterAll(World());
+    World().OpenScene("MainMenu");
+    World().RunFrames(2);
+  }
+  SceneObject& Named(std::string_view path) {
+    SceneObject* o = FindNamed(World(), path);
+    EXPECT_NE(o, nullptr) << path;
+    return *o;
+  }
+  void Show(const char* button) {
+    Click(World(), Named(std::string("MainPanel/") + button));
+    World().RunSeconds(kPanelSeconds);
+  }
+  // The settings' key buttons: player 1's up, down, left, right, then player 2's.
+  SceneObject& KeySlot(int index) {
+    std::vector<SceneObject*> keys;
+    for (Transform* c : Named("SettingsPanel/Controls").transform.Children()) {
+      if (c->Object().name == "Key") keys.push_back(&c->Object());
+    }
+    EXPECT_EQ(keys.size(), 8u);
+    return *keys[static_cast<std::size_t>(index)];
+  }
+  std::string SlotText(int index) { return KeySlot(index).GetComponentInChildren<TextLabel>()->Text(); }
+  std::array<Key, 4> Player1Keys() { return Input::System().FindAction("Player1/Move")->Bindings()[0].keys; }
+  // Clicks a key's button, then presses `key` as the new one.
+  void Rebind(int slot, Key key) {
+    Click(World(), KeySlot(slot));
+    Tap(World(), key);
+  }
+};
+
+struct BackCase {
+  const char* button;  // opens the panel
+  const char* panel;
+};
+
+class EscapeTest : public MenuControlsTest, public testing::WithParamInterface<BackCase> {};
+
+TEST_P(EscapeTest, EscapeGoesBackOnePanel) {
+  Show(GetParam().button);
+  Tap(World(), Key::Escape);
+  World().RunSeconds(kPanelSeconds);
+  EXPECT_FLOAT_EQ(PanelAlpha(Named(GetParam().panel)), 0.0f);
+  EXPECT_FLOAT_EQ(PanelAlpha(Named("MainPanel")), 1.0f);
+  Tap(World(), Key::Escape);  // the main panel has nothing to go back to
+  World().RunSeconds(kPanelSeconds);
+  EXPECT_FLOAT_EQ(PanelAlpha(Named("MainPanel")), 1.0f);
+  EXPECT_FALSE(Application::IsQuitRequested());
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, EscapeTest,
+                         testing::Values(BackCase{"PlayButton", "PlayPanel"},
+                                         BackCase{"SettingsButton", "SettingsPanel"},
+                                         BackCase{"CreditsButton", "CreditsPanel"}));
+
+TEST_F(MenuControlsTest, TheControlsShowTheActionsKeys) {
+  const char* shown[] = {"W", "S", "A", "D", "Up", "Down", "Left", "Right"};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(SlotText(i), shown[i]) << i;
+  EXPECT_EQ(Named("SettingsPanel/Controls/Gamepad").GetComponent<TextLabel>()->Text(), "Left Stick, D-Pad");
+}
+
+TEST_F(MenuControlsTest, AKeyIsReboundAndAKeyInUseIsSwapped) {
+  Show("SettingsButton");
+  Rebind(0, Key::K);
+  EXPECT_EQ(Player1Keys(), (std::array<Key, 4>{Key::K, Key::S, Key::A, Key::D}));
+  EXPECT_EQ(SlotText(0), "K");
+  // Player 2's up arrow for player 1's down: the arrow moves, the S goes to player 2.
+  Rebind(1, Key::Up);
+  EXPECT_EQ(Player1Keys(), (std::array<Key, 4>{Key::K, Key::Up, Key::A, Key::D}));
+  EXPECT_EQ(Input::System().FindAction("Player2/Move")->Bindings()[0].keys[0], Key::S);
+  EXPECT_EQ(SlotText(4), "S");
+  // A key of the same layout: the two places trade.
+  Rebind(2, Key::D);
+  EXPECT_EQ(Player1Keys(), (std::array<Key, 4>{Key::K, Key::Up, Key::D, Key::A}));
+}
+
+TEST_F(MenuControlsTest, EscapeCancelsARebindingAndStaysOnThePanel) {
+  Show("SettingsButton");
+  Click(World(), KeySlot(0));
+  EXPECT_EQ(SlotText(0), "...");
+  Tap(World(), Key::Escape);
+  World().RunSeconds(kPanelSeconds);
+  EXPECT_EQ(Player1Keys(), (std::array<Key, 4>{Key::W, Key::S, Key::A, Key::D}));
+  EXPECT_EQ(SlotText(0), "W");
+  EXPECT_FLOAT_EQ(PanelAlpha(Named("SettingsPanel")), 1.0f);
+  // The next Escape is the panel's again.
+  Tap(World(), Key::Escape);
+  World().RunSeconds(kPanelSeconds);
+  EXPECT_FLOAT_EQ(PanelAlpha(Named("SettingsPanel")), 0.0f);
+}
+
+TEST_F(MenuControlsTest, ReboundKeysSurviveARestartAndReachTheMatch) {
+  Show("SettingsButton");
+  Rebind(0, Key::I);
+  World().Shutdown();
+  Restart();
+  Open();
+  EXPECT_EQ(Player1Keys()[0], Key::I);
+  EXPECT_EQ(SlotText(0), "I");
+  World().LoadScene("Gameplay-Single");
+  World().RunFrames(2);
+  EXPECT_EQ(Input::System().FindAction("Single/Move")->Bindings()[0].keys[0], Key::I);
+}
+
+TEST_F(MenuControlsTest, VolumesSetInTheMenuAreFoundByThePausePanel) {
+  Show("SettingsButton");
+  Named("SettingsPanel/SfxVolume/Slider").GetComponent<Slider>()->SetValue(0.3f);
+  EXPECT_FLOAT_EQ(World().preferences.GetFloat("SFXVolume"), 0.3f);
+  World().LoadScene("Gameplay-Multi");
+  World().RunFrames(2);
+  EXPECT_FLOAT_EQ(Named("PausePanel/SfxVolume/Slider").GetComponent<Slider>()->Value(), 0.3f);
+}
+
+// From the main menu to a one-player match and back, with the keyboard only.
+TEST_F(MenuControlsTest, AScriptedRunFromTheMenuThroughAMatchAndBack) {
+  Tap(World(), Key::Enter);  // focuses Play
+  Tap(World(), Key::Enter);  // presses it
+  World().RunSeconds(kPanelSeconds);
+  EXPECT_FLOAT_EQ(PanelAlpha(Named("PlayPanel")), 1.0f);
+  Tap(World(), Key::Tab);  // player 1's avatar, the first in reach
+  Input::QueueKey(Key::Enter, true);
+  World().RunSeconds(1.1);
+  Input::QueueKey(Key::Enter, false);
+  World().RunFrames(1);
+  EXPECT_TRUE(Named("PlayPanel/Player1").GetComponent<UISelectionHold>()->IsSelected());
+  Tap(World(), Key::Down);  // the play button, shown under the avatars
+  Tap(World(), Key::Enter);
+  World().RunSeconds(kFadeSeconds);
+  ASSERT_EQ(World().ActiveSceneName(), "Gameplay-Single");
+  EXPECT_EQ(World().preferences.GetInt("player"), 1);
+
+  Tap(World(), Key::W);  // a hop
+  World().RunSeconds(0.5);
+  Tap(World(), Key::Escape);
+  EXPECT_TRUE(Named("PausePanel").GetComponent<UIGameplaySettings>()->IsPaused());
+  Tap(World(), Key::Right);  // from nothing to the first: resume; then right to the main menu
+  Tap(World(), Key::Right);
+  ASSERT_NE(World().FindObjectOfType<FocusNavigator>()->Focused(), nullptr);
+  EXPECT_EQ(World().FindObjectOfType<FocusNavigator>()->Focused()->name, "BackButton");
+  Tap(World(), Key::Enter);
+  World().RunSeconds(kFadeSeconds);
+  EXPECT_EQ(World().ActiveSceneName(), "MainMenu");
+  EXPECT_FLOAT_EQ(Time::Scale(), 1.0f);
+  EXPECT_FLOAT_EQ(PanelAlpha(Named("MainPanel")), 1.0f);
+}
+
+}  // namespace
