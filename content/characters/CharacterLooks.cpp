@@ -72,7 +72,7 @@ std::shared_ptr<engine::Mesh> MakeMesh() {
   return mesh;
 }
 
-CharacterLooks MakeLooks() {
+CharacterLooks MakeCharacterAssets() {
   CharacterLooks looks;
   looks.mesh = MakeMesh();
   for (int s = 0; s < kSkinCount; ++s) {
@@ -85,8 +85,8 @@ CharacterLooks MakeLooks() {
 
 }  // namespace
 
-const CharacterLooks& Looks() {
-  static const CharacterLooks looks = MakeLooks();
+const CharacterLooks& CharacterAssets() {
+  static const CharacterLooks looks = MakeCharacterAssets();
   return looks;
 }
 
@@ -100,7 +100,7 @@ std::shared_ptr<engine::Material> MakeCrestMaterial() {
 
 engine::SceneObject& AddCharacterLook(engine::World& world, engine::SceneObject& parent, int skin, float feetHeight,
                                       std::shared_ptr<engine::Material> crest) {
-  const CharacterLooks& looks = Looks();
+  const CharacterLooks& looks = CharacterAssets();
   auto& look = world.CreateObject(kLookName, &parent.transform);
   look.transform.SetLocalPosition({0.0f, -feetHeight, 0.0f});  // squashes keep the feet on the ground
   static constexpr const char* kBoneNames[] = {"Body", "Head", "LeftFoot", "RightFoot"};
@@ -164,7 +164,7 @@ engine::Animator::PoseFunction SquashAndStretch(engine::SceneObject& skin) {
     s->transform.SetLocalPlacement(s->transform.LocalPosition(), engine::EulerDegrees(kLeanDegrees * stretch, 0, 0),
                                    {side, up, side});
     // The head lags a little behind the body's squash; the feet tuck up in the air.
-    const CharacterLooks& looks = Looks();
+    const CharacterLooks& looks = CharacterAssets();
     if (engine::SceneObject* head = state.moving[0].Get()) {
       head->transform.SetLocalPosition(looks.bonePositions[1] + Vec3(0.0f, 0.04f * stretch - 0.03f * squash, 0.0f));
     }

@@ -35,7 +35,7 @@ struct CharacterLooks {
 };
 
 // Made on first use and shared for the whole run (meshes and skins never change).
-const CharacterLooks& Looks();
+const CharacterLooks& CharacterAssets();
 engine::Color SkinColor(int skin);
 // The backpack's and crest's material: a new one for each scene, its
 // "_RedChannelColor" a warm yellow until the match gives it a colour.

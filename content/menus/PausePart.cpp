@@ -71,7 +71,7 @@ void DressSingleCharacter(GameplayScene& scene) {
   auto* renderer = scene.characters[0]->GetComponentInChildren<SkinnedMeshRenderer>(true);
   if (!renderer) return;
   auto& skin = renderer->Object().AddComponent<SkinChanger>();
-  skin.skins.assign(Looks().skins.begin(), Looks().skins.end());
+  skin.skins.assign(CharacterAssets().skins.begin(), CharacterAssets().skins.end());
 }
 
 void BuildPausePanel(GameplayScene& scene) {

@@ -5,16 +5,13 @@
 #include "content/audio/GameAudio.h"
 #include "content/characters/Character.h"
 #include "content/characters/PlayerCamera.h"
+#include "content/powerups/PowerUps.h"
 #include "content/world/LayerMatrix.h"
+#include "content/world/WorldContent.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/World.h"
-#include "engine/physics/Physics.h"
 #include "engine/render/Light.h"
-#include "engine/render/Material.h"
-#include "engine/render/MeshBuilder.h"
-#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
-#include "game/world/Playfield.h"
 
 namespace content {
 
@@ -37,25 +34,6 @@ int SkinOf(int player, int players, const engine::World& world) {
   return world.preferences.GetInt("player") == 1 ? 0 : 1;
 }
 
-// Until the endless world lands: a plain grass floor the width of a lane.
-void BuildFloor(engine::World& world) {
-  constexpr int kFirst = -6, kLast = 30;
-  engine::MeshBuilder mesh;
-  for (int z = kFirst; z <= kLast; ++z) {
-    const engine::Color green =
-        (z & 1) ? engine::Color{0.47f, 0.72f, 0.30f, 1.0f} : engine::Color{0.55f, 0.80f, 0.36f, 1.0f};
-    mesh.Box({0.5f, 0.0f, static_cast<float>(z)}, {static_cast<float>(Playfield::kLaneWidth), 1.0f, 1.0f}, green);
-  }
-  auto& floor = world.CreateObject("Floor");
-  floor.layer = Playfield::Layer::Cells;
-  floor.AddComponent<engine::MeshHolder>(mesh.Build("Floor"));
-  floor.AddComponent<engine::MeshRenderer>(engine::Material::Make("Floor"));
-  const float length = static_cast<float>(kLast - kFirst + 1);
-  floor.AddComponent<engine::BoxCollider>(
-      engine::BoxColliderDef{.center = {0.5f, 0.0f, kFirst - 0.5f + length * 0.5f},
-                             .size = {static_cast<float>(Playfield::kLaneWidth), 1.0f, length}});
-}
-
 void BuildSun(engine::World& world) {
   auto& sun = world.CreateObject("Sun");
   sun.transform.SetRotation(engine::LookRotation(glm::normalize(kSunDirection)));
@@ -72,7 +50,7 @@ engine::SceneObject& BuildCanvas(engine::World& world) {
 void BuildGameplay(engine::World& world, int players) {
   ApplyLayerMatrix();  // before any collider is made
   engine::AudioEngine::Current().LoadBank(Sounds().bank);
-  BuildFloor(world);
+  BuildWorld(world, {.pickupTemplate = &PickupTemplate()});
   BuildSun(world);
   GameplayScene scene{world, players, {}, {}, nullptr};
   for (int p = 0; p < players; ++p) {

@@ -1,6 +1,6 @@
 #pragma once
 // The two gameplay scenes, "Gameplay-Single" (build index 1) and
-// "Gameplay-Multi" (build index 2): the world, the characters, their views,
+// "Gameplay-Multi" (build index 2): the endless world, the characters, their views,
 // the sun and a canvas. Other parts of the game (the match, the pause panel)
 // add themselves through AddGameplayPart instead of editing this builder.
 #include <vector>

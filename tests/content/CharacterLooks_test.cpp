@@ -23,7 +23,7 @@ class CharacterLooksTest : public testing_support::WorldTest {
 };
 
 TEST_F(CharacterLooksTest, TwoSkinsPaintTheSameMeshBlueAndRed) {
-  const content::CharacterLooks& looks = content::Looks();
+  const content::CharacterLooks& looks = content::CharacterAssets();
   ASSERT_NE(looks.mesh, nullptr);
   EXPECT_EQ(looks.mesh->SubMeshCount(), 2);  // the skin, and the backpack and crest
   EXPECT_EQ(looks.mesh->bindPoses.size(), static_cast<std::size_t>(content::CharacterBone::Count));
@@ -40,7 +40,7 @@ TEST_F(CharacterLooksTest, AnAvatarWearsTheSkinItIsGivenAndIsFoundUnderItsParent
     EXPECT_EQ(content::FindLook(avatar), &look);
     auto* renderer = look.GetComponent<SkinnedMeshRenderer>();
     ASSERT_NE(renderer, nullptr);
-    EXPECT_EQ(renderer->materials.front(), content::Looks().skins[skin == 0 ? 0 : 1]);
+    EXPECT_EQ(renderer->materials.front(), content::CharacterAssets().skins[skin == 0 ? 0 : 1]);
     EXPECT_EQ(renderer->bones.size(), static_cast<std::size_t>(content::CharacterBone::Count));
     EXPECT_NE(avatar.GetComponent<Animator>(), nullptr);
   }
@@ -53,9 +53,9 @@ TEST_F(CharacterLooksTest, AHopSquashesOnTakeOffStretchesInTheAirAndSquashesOnLa
   ASSERT_NE(player, nullptr);
   const SceneObject* look = content::FindLook(*player);
   ASSERT_NE(look, nullptr);
-  EXPECT_FLOAT_EQ(look->transform.LocalScale().y, 1.0f);  // at rest
-  World().GetSubsystem<InputSystem>().QueueKey(Key::W, true);
-  std::vector<float> heights;  // the look's height through the hop and the landing
+  EXPECT_FLOAT_EQ(look->transform.LocalScale().y, 1.0f);       // at rest
+  World().GetSubsystem<InputSystem>().QueueKey(Key::D, true);  // along the starting lane, which nothing blocks
+  std::vector<float> heights;                                  // the look's height through the hop and the landing
   for (int frame = 0; frame < 24; ++frame) {
     World().RunFrames(1);
     heights.push_back(look->transform.LocalScale().y);

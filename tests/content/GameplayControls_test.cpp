@@ -40,16 +40,14 @@ class GameplayControlsTest : public testing_support::WorldTest {
     In().QueueGamepadButton(pad, button, false);
     World().RunSeconds(0.5);
   }
-  // How far each player moved forward (z) and sideways (x) since the start, in whole cells.
-  std::vector<int> Forward() const {
+  // How far each player moved to the right since the start, in whole cells. The
+  // starting lane holds nothing but its border trees, so hops along it are never blocked.
+  std::vector<int> Moved() const {
     std::vector<int> moved;
     for (std::size_t i = 0; i < players.size(); ++i) {
-      moved.push_back(static_cast<int>(std::lround(players[i]->transform.Position().z - start[i].z)));
+      moved.push_back(static_cast<int>(std::lround(players[i]->transform.Position().x - start[i].x)));
     }
     return moved;
-  }
-  int Sideways(std::size_t i) const {
-    return static_cast<int>(std::lround(players[i]->transform.Position().x - start[i].x));
   }
 
   std::vector<SceneObject*> players;
@@ -59,15 +57,14 @@ class GameplayControlsTest : public testing_support::WorldTest {
 struct KeyCase {
   const char* scene;
   Key key;
-  std::vector<int> forward;  // cells moved forward by each player
+  std::vector<int> moved;  // cells moved to the right by each player
 };
 
 TEST_F(GameplayControlsTest, EachKeySetMovesItsPlayer) {
   const KeyCase cases[] = {
-      {"Gameplay-Single", Key::W, {1}},
-      {"Gameplay-Single", Key::Up, {1}},
-      {"Gameplay-Multi", Key::W, {1, 0}},
-      {"Gameplay-Multi", Key::Up, {0, 1}},
+      {"Gameplay-Single", Key::D, {1}},       {"Gameplay-Single", Key::Right, {1}},
+      {"Gameplay-Single", Key::A, {-1}},      {"Gameplay-Multi", Key::D, {1, 0}},
+      {"Gameplay-Multi", Key::Right, {0, 1}}, {"Gameplay-Multi", Key::Left, {0, -1}},
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(std::string(c.scene) + " " + std::string(KeyName(c.key)));
@@ -75,16 +72,8 @@ TEST_F(GameplayControlsTest, EachKeySetMovesItsPlayer) {
     start.clear();
     Open(c.scene);
     Tap(c.key);
-    EXPECT_EQ(Forward(), c.forward);
+    EXPECT_EQ(Moved(), c.moved);
   }
-}
-
-TEST_F(GameplayControlsTest, OnePlayerTurnsBothWaysWithEitherKeySet) {
-  Open("Gameplay-Single");
-  Tap(Key::D);
-  Tap(Key::Right);
-  Tap(Key::Left);
-  EXPECT_EQ(Sideways(0), 1);
 }
 
 TEST_F(GameplayControlsTest, OnePlayerMovesWithAnyGamepad) {
@@ -92,9 +81,9 @@ TEST_F(GameplayControlsTest, OnePlayerMovesWithAnyGamepad) {
   In().QueueGamepadAdded(7, "Pad A");
   In().QueueGamepadAdded(9, "Pad B");
   World().RunFrames(1);
-  PadTap(7, GamepadButton::DpadUp);
-  PadTap(9, GamepadButton::DpadUp);
-  EXPECT_EQ(Forward(), std::vector<int>{2});
+  PadTap(7, GamepadButton::DpadRight);
+  PadTap(9, GamepadButton::DpadRight);
+  EXPECT_EQ(Moved(), std::vector<int>{2});
 }
 
 TEST_F(GameplayControlsTest, TwoPlayersEachMoveWithTheGamepadTheyClaimed) {
@@ -103,18 +92,18 @@ TEST_F(GameplayControlsTest, TwoPlayersEachMoveWithTheGamepadTheyClaimed) {
   In().QueueGamepadAdded(9, "Pad B");
   World().RunFrames(1);
   In().ClaimGamepad(9, 0);  // as the player selection does for the pad that held player 1's avatar
-  PadTap(9, GamepadButton::DpadUp);
-  EXPECT_EQ(Forward(), (std::vector<int>{1, 0}));
-  PadTap(7, GamepadButton::DpadUp);  // an unclaimed pad goes to the player without one
-  EXPECT_EQ(Forward(), (std::vector<int>{1, 1}));
+  PadTap(9, GamepadButton::DpadRight);
+  EXPECT_EQ(Moved(), (std::vector<int>{1, 0}));
+  PadTap(7, GamepadButton::DpadRight);  // an unclaimed pad goes to the player without one
+  EXPECT_EQ(Moved(), (std::vector<int>{1, 1}));
   EXPECT_EQ(In().PlayerGamepad(1), 7);
 }
 
 TEST_F(GameplayControlsTest, EachPlayersSwipeControlMovesOnlyThatPlayer) {
   Open("Gameplay-Multi");
-  In().QueueControlWrite(content::kSwipeControlPaths[1], {0.0f, 1.0f});
+  In().QueueControlWrite(content::kSwipeControlPaths[1], {1.0f, 0.0f});
   World().RunSeconds(0.5);
-  EXPECT_EQ(Forward(), (std::vector<int>{0, 1}));
+  EXPECT_EQ(Moved(), (std::vector<int>{0, 1}));
 }
 
 // A key rebound on a two-player action moves the one player too, from its next match on.
@@ -124,10 +113,10 @@ TEST_F(GameplayControlsTest, ARebindingOfPlayerOnesKeysReachesTheOnePlayerMatch)
   In().FindAction(content::kPlayerMoveActions[0])
       ->SetBinding(0, InputBinding::Composite(Key::I, Key::K, Key::J, Key::L));
   Open("Gameplay-Single");
-  Tap(Key::W);
-  EXPECT_EQ(Forward(), std::vector<int>{0});
-  Tap(Key::I);
-  EXPECT_EQ(Forward(), std::vector<int>{1});
+  Tap(Key::D);
+  EXPECT_EQ(Moved(), std::vector<int>{0});
+  Tap(Key::L);
+  EXPECT_EQ(Moved(), std::vector<int>{1});
 }
 
 }  // namespace

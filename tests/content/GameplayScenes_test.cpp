@@ -185,7 +185,7 @@ TEST(GameplaySkinTest, TheOnePlayerWearsTheChosenAvatar) {
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->name, c.name);
     auto* renderer = content::FindLook(*player)->GetComponent<SkinnedMeshRenderer>();
-    EXPECT_EQ(renderer->materials.front(), content::Looks().skins[c.skin]);
+    EXPECT_EQ(renderer->materials.front(), content::CharacterAssets().skins[c.skin]);
     world.Shutdown();
   }
 }
