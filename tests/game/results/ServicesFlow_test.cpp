@@ -31,11 +31,22 @@ class ServicesFlowTest : public testing_support::WorldTest {
   void PlayAMatch() {
     World().LoadScene("Gameplay-Single");
     World().RunFrames(30);
-    for (int i = 0; i < 3; ++i) {
-      Input::QueueKey(Key::W, true);
+    // Three hops forward, stepping right around a tree that stands in the way.
+    SceneObject* player = World().FindWithTag("Player");
+    auto hop = [&](Key key) {
+      Input::QueueKey(key, true);
       World().RunFrames(2);
-      Input::QueueKey(Key::W, false);
+      Input::QueueKey(key, false);
       World().RunFrames(30);
+    };
+    for (int hops = 0, tries = 0; player && hops < 3 && tries < 12; ++tries) {
+      const float z = player->transform.Position().z;
+      hop(Key::W);
+      if (player->transform.Position().z > z + 0.5f) {
+        ++hops;
+      } else {
+        hop(Key::D);
+      }
     }
     std::vector<SceneObject*> players;
     World().FindAllWithTag("Player", players);
