@@ -9,6 +9,8 @@
 #include "content/menus/SettingsContent.h"
 #include "content/ui/UiResources.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Focusable.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/VerticalLayout.h"
@@ -33,7 +35,8 @@ using menus::Place;
 constexpr int kMenuCanvasOrder = 10;
 constexpr float kHoldFillSpeed = 1.0f;  // a second of holding joins
 
-const Place kBackPlace{.anchor = {0.0f, 1.0f}, .position = {150.0f, -80.0f}, .size = {240.0f, 96.0f}};
+// In the card's upper left corner, beside the panel's title.
+const Place kBackPlace{.position = {-375.0f, 392.0f}, .size = {190.0f, 84.0f}};
 const ButtonLook kBackLook{.fill = Palette::kButton, .text = Palette::kButtonText, .fontSize = 40.0f};
 
 // A flat sky over grass, with two bands of road and a river, behind the menus.
@@ -134,16 +137,31 @@ UISelectionHold& BuildAvatar(World& world, Transform& parent, const char* name, 
   return hold;
 }
 
+// A gamepad that held an avatar until it joined belongs to that player from then on.
+void ClaimPadOnSelect(UISelectionHold& avatar, int player) {
+  avatar.onSelected.Join([player] {
+    const FocusNavigator* navigator = World::Current().FindObjectOfType<FocusNavigator>();
+    if (const int pad = navigator ? navigator->PressingGamepad() : -1; pad >= 0) {
+      Input::System().ClaimGamepad(pad, player);
+    }
+  });
+}
+
 UIPopup& BuildPlayPanel(World& world, Transform& safe, UIPopup& mainPanel) {
   UIPopup& popup = menus::MakePanel(world, safe, "PlayPanel", false);
   Transform& p = popup.GetTransform();
   menus::MakeCard(world, p, {.position = {0, -10}, .size = {1000, 940}});
-  menus::MakeLabel(world, p, "Title", "Who's playing?", {.position = {0, 390}, .size = {900, 110}}, 80.0f, true);
+  menus::MakeLabel(world, p, "Title", "Who's playing?", {.position = {0, 390}, .size = {540, 110}}, 70.0f, true);
   auto& hint = menus::MakeLabel(world, p, "Hint", "Press and hold your avatar to join",
                                 {.position = {0, 305}, .size = {900, 60}}, 38.0f);
   hint.color = Palette::kMuted;
+  auto& keys = menus::MakeLabel(world, p, "KeysHint", "Keys or gamepad: choose with the arrows, hold Enter or A",
+                                {.position = {0, -250}, .size = {900, 50}}, 30.0f);
+  keys.color = Palette::kMuted;
   UISelectionHold& p1 = BuildAvatar(world, p, "Player1", "Player 1", SkinColor(0), -240.0f);
   UISelectionHold& p2 = BuildAvatar(world, p, "Player2", "Player 2", SkinColor(1), 240.0f);
+  ClaimPadOnSelect(p1, 0);
+  ClaimPadOnSelect(p2, 1);
   Button& play = menus::MakeButton(world, p, "PlayButton", "Play", {.position = {0, -340}, .size = {520, 120}},
                                    {.fill = Palette::kPrimary, .text = Palette::kText, .fontSize = 60.0f});
   Button& back = menus::MakeButton(world, p, "BackButton", "Back", kBackPlace, kBackLook);
@@ -196,19 +214,19 @@ UIPopup& BuildCreditsPanel(World& world, Transform& safe, UIPopup& mainPanel) {
   menus::MakeLabel(world, p, "Title", "Credits", {.position = {0, 390}, .size = {900, 110}}, 80.0f, true);
   SceneObject& list = world.CreateObject("List", &p);
   auto& listRect = list.AddComponent<RectTransform>();
-  listRect.anchoredPosition = {0.0f, -60.0f};
-  listRect.sizeDelta = {700.0f, 780.0f};
+  listRect.anchoredPosition = {0.0f, -40.0f};
+  listRect.sizeDelta = {700.0f, 720.0f};
   list.AddComponent<VerticalLayout>().spacing = 2.0f;
   Button& back = menus::MakeButton(world, p, "BackButton", "Back", kBackPlace, kBackLook);
   menus::MarkCancel(back);
 
   auto& credits = popup.Object().AddComponent<UICredits>();
   credits.plainTextPref = Template{.name = "CreditHeading", .build = [](SceneObject& root) {
-                                     BuildCreditLine(root, 84.0f, 38.0f);
+                                     BuildCreditLine(root, 66.0f, 34.0f);
                                      root.GetComponent<TextLabel>()->color = Palette::kFocus;
                                    }};
   credits.textButtonPref = Template{.name = "CreditEntry", .build = [](SceneObject& root) {
-                                      BuildCreditLine(root, 40.0f, 32.0f);
+                                      BuildCreditLine(root, 34.0f, 29.0f);
                                       root.GetComponent<TextLabel>()->color = Palette::kLink;
                                       // The label takes no pointer: a clear image under it does.
                                       auto& target = root.AddComponent<Image>();

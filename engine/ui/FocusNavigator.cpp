@@ -110,12 +110,20 @@ void FocusNavigator::SetFocus(SceneObject* target) {
   PlaceRing();
 }
 
-// The nearest element whose centre lies that way, favouring those in line.
+// The nearest element whose centre lies that way. One in the same row (or
+// column) comes first: its rectangle spans some of the focused one's across
+// the move. Among the rest a sideways step counts half as much again.
 void FocusNavigator::Move(Vec2 direction) {
   const int from = FocusedIndex();
   if (from < 0) return Step(0);
-  const Vec2 origin = Centre(candidates_[static_cast<std::size_t>(from)].rect);
+  const Rect& here = candidates_[static_cast<std::size_t>(from)].rect;
+  const Vec2 origin = Centre(here);
   const Vec2 side(-direction.y, direction.x);
+  const bool horizontal = direction.x != 0.0f;
+  auto inLine = [&](const Rect& r) {
+    return horizontal ? r.y < here.y + here.height && here.y < r.y + r.height
+                      : r.x < here.x + here.width && here.x < r.x + r.width;
+  };
   int best = -1;
   float bestScore = 0.0f;
   for (std::size_t i = 0; i < candidates_.size(); ++i) {
@@ -123,7 +131,8 @@ void FocusNavigator::Move(Vec2 direction) {
     const Vec2 offset = Centre(candidates_[i].rect) - origin;
     const float along = glm::dot(offset, direction);
     if (along <= 1.0f) continue;
-    const float score = along + 2.0f * std::fabs(glm::dot(offset, side));
+    const float across = 1.5f * glm::dot(offset, side);
+    const float score = along * along + across * across + (inLine(candidates_[i].rect) ? 0.0f : 1e12f);
     if (best < 0 || score < bestScore) {
       best = static_cast<int>(i);
       bestScore = score;
@@ -252,7 +261,14 @@ void FocusNavigator::Update() {
   if (tab) return Step(in.IsKeyDown(Key::LeftShift) || in.IsKeyDown(Key::RightShift) ? -1 : 1);
   if (submit) {
     if (FocusedIndex() < 0) return Step(0);
-    if (!held_) PressFocused(true);
+    if (!held_) {
+      pressingPad_ = -1;
+      for (const GamepadInfo& pad : in.Gamepads()) {
+        if (pad.connected && pad.Held(GamepadButton::South)) pressingPad_ = pad.deviceId;
+      }
+      if (in.WasKeyPressed(Key::Enter) || in.WasKeyPressed(Key::Space)) pressingPad_ = -1;
+      PressFocused(true);
+    }
     ringVisible_ = true;
     return PlaceRing();
   }

@@ -37,6 +37,8 @@ class FocusNavigator final : public Component {
   SceneObject* Focused() const { return focused_.Get(); }
   void SetFocus(SceneObject* target);
   bool RingShown() const;
+  // The gamepad whose south button pressed the element held now, -1 for a key.
+  int PressingGamepad() const { return held_ ? pressingPad_ : -1; }
   // Keys taken this frame by something else (a rebinding waiting for a key) are not navigation.
   static void IgnoreKeysThisFrame();
 
@@ -66,6 +68,7 @@ class FocusNavigator final : public Component {
   Ref<SceneObject> held_;  // pressed by a submit key, waiting for its release
   Ref<SceneObject> ring_;
   bool ringVisible_ = false;
+  int pressingPad_ = -1;
   std::vector<Candidate> candidates_;
   std::vector<SceneObject*> scratch_;
 };

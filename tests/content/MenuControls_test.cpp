@@ -139,6 +139,24 @@ TEST_F(MenuControlsTest, VolumesSetInTheMenuAreFoundByThePausePanel) {
   EXPECT_FLOAT_EQ(Named("PausePanel/SfxVolume/Slider").GetComponent<Slider>()->Value(), 0.3f);
 }
 
+TEST_F(MenuControlsTest, APadThatHeldAnAvatarBelongsToThatPlayer) {
+  Show("PlayButton");
+  Input::QueueGamepadAdded(4, "Pad");
+  World().RunFrames(1);
+  for (int i = 0; i < 2; ++i) {  // the d-pad to player 2's avatar
+    Input::QueueGamepadButton(4, GamepadButton::DpadRight, true);
+    World().RunFrames(1);
+    Input::QueueGamepadButton(4, GamepadButton::DpadRight, false);
+    World().RunFrames(1);
+  }
+  Input::QueueGamepadButton(4, GamepadButton::South, true);
+  World().RunSeconds(1.1);
+  Input::QueueGamepadButton(4, GamepadButton::South, false);
+  World().RunFrames(1);
+  EXPECT_TRUE(Named("PlayPanel/Player2").GetComponent<UISelectionHold>()->IsSelected());
+  EXPECT_EQ(Input::System().GamepadOwner(4), 1);
+}
+
 // From the main menu to a one-player match and back, with the keyboard only.
 TEST_F(MenuControlsTest, AScriptedRunFromTheMenuThroughAMatchAndBack) {
   Tap(World(), Key::Enter);  // focuses Play
