@@ -168,7 +168,7 @@ TEST_P(SkinTest, TheOnePlayerWearsTheSkinOfTheAvatarKept) {
   ASSERT_EQ(players.size(), 1u);
   auto* renderer = players[0]->GetComponentInChildren<SkinnedMeshRenderer>();
   ASSERT_NE(renderer, nullptr);
-  EXPECT_EQ(renderer->GetMaterial(), content::Looks().skins[static_cast<std::size_t>(GetParam().skin)].get());
+  EXPECT_EQ(renderer->GetMaterial(), content::CharacterAssets().skins[static_cast<std::size_t>(GetParam().skin)].get());
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, SkinTest, testing::Values(SkinCase{0, 1}, SkinCase{1, 0}, SkinCase{2, 1}));
@@ -192,15 +192,16 @@ TEST_F(PauseTest, ASwipeOnAPhonesPlayAreaHopsTheCharacter) {
   Open("Gameplay-Single");
   World().RunSeconds(0.5);  // landed
   SceneObject& player = Named("Player 2");
-  const float z = player.transform.Position().z;
+  // A swipe to the right: along the starting lane, which holds nothing but its border trees.
+  const float x = player.transform.Position().x;
   const Vec2 at{640.0f, 300.0f};
   testing_support::PointerDown(World(), at);
   World().RunFrames(1);
-  World().GetSubsystem<UiSystem>().QueuePointer(0, PointerPhase::Move, at + Vec2(0.0f, 80.0f));
+  World().GetSubsystem<UiSystem>().QueuePointer(0, PointerPhase::Move, at + Vec2(80.0f, 0.0f));
   World().RunFrames(1);
-  testing_support::PointerUp(World(), at + Vec2(0.0f, 80.0f));
+  testing_support::PointerUp(World(), at + Vec2(80.0f, 0.0f));
   World().RunSeconds(0.5);
-  EXPECT_NEAR(player.transform.Position().z, z + 1.0f, 0.01f);
+  EXPECT_NEAR(player.transform.Position().x, x + 1.0f, 0.01f);
 }
 
 }  // namespace
