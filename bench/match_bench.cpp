@@ -45,24 +45,26 @@ std::unique_ptr<World> MakeWorld() {
   return world;
 }
 
-// One frame; kept out of line so that callgrind can count it alone.
+using FrameFn = void (*)(World&);
+void WarmFrame(World& world) { world.Frame(1.0 / 60.0); }
+// One measured frame; kept out of line so that callgrind can count the steady frames alone.
 [[gnu::noinline]] void MatchFrame(World& world) { world.Frame(1.0 / 60.0); }
 
 // Forward on W, back on S, every half second: the scores change and the music is evaluated.
-void HopFrame(World& world, std::int64_t frame) {
+void HopFrame(World& world, std::int64_t frame, FrameFn run) {
   const std::int64_t phase = frame % 60;
   if (phase == 0 || phase == 30) Input::QueueKey(phase == 0 ? Key::W : Key::S, true);
   if (phase == 1 || phase == 31) Input::QueueKey(phase == 1 ? Key::W : Key::S, false);
-  MatchFrame(world);
+  run(world);
 }
 
 template <class Step>
 void MeasureFrames(benchmark::State& state, World& world, Step step) {
   std::int64_t frames = 0;
-  for (int i = 0; i < 240; ++i) step(world, frames++);  // settle and warm the pools
+  for (int i = 0; i < 240; ++i) step(world, frames++, WarmFrame);  // settle and warm the pools
   const auto before = bench::AllocationCount();
   const std::int64_t first = frames;
-  for (auto _ : state) step(world, frames++);
+  for (auto _ : state) step(world, frames++, MatchFrame);
   state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - before) /
                                        static_cast<double>(std::max<std::int64_t>(1, frames - first));
 }
@@ -101,11 +103,11 @@ void BM_MatchPartsFrame(benchmark::State& state) {
   auto world = MakeWorld();
   std::vector<SceneObject*> characters;
   BuildParts(*world, characters);
-  MeasureFrames(state, *world, [&](World& w, std::int64_t frame) {
+  MeasureFrames(state, *world, [&](World& w, std::int64_t frame, FrameFn run) {
     const float z = static_cast<float>(frame % 200);  // the scores climb through the music's thresholds
     characters[0]->transform.SetPosition(Vec3(0, 1, z));
     characters[1]->transform.SetPosition(Vec3(1, 1, z * 0.5f));
-    MatchFrame(w);
+    run(w);
   });
   world->Shutdown();
 }
@@ -119,12 +121,12 @@ void BM_GameOverFrame(benchmark::State& state) {
     auto world = MakeWorld();
     GameServices::Current().Activate();
     world->OpenScene("Gameplay-Single");
-    for (int i = 0; i < 30; ++i) MatchFrame(*world);
+    for (int i = 0; i < 30; ++i) WarmFrame(*world);
     std::vector<SceneObject*> players;
     world->FindAllWithTag("Player", players);
     for (SceneObject* p : players) world->Destroy(*p);
     state.ResumeTiming();
-    MatchFrame(*world);
+    WarmFrame(*world);
     state.PauseTiming();
     if (Time::Scale() != 0.0f) state.SkipWithError("the match did not end");
     world->Shutdown();
@@ -140,10 +142,10 @@ BENCHMARK(BM_GameOverFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 void BM_LoadGameplayMulti(benchmark::State& state) {
   auto world = MakeWorld();
   world->OpenScene("Gameplay-Multi");
-  MatchFrame(*world);
+  WarmFrame(*world);
   for (auto _ : state) {
     world->OpenScene("Gameplay-Multi");
-    MatchFrame(*world);
+    WarmFrame(*world);
   }
   world->Shutdown();
 }

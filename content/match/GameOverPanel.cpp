@@ -22,6 +22,8 @@ namespace content::match {
 
 namespace {
 
+constexpr int kGameOverCanvasOrder = 60;  // over the match's labels and the pause button, under the toasts
+const Vec2 kReferenceResolution{1280.0f, 720.0f};
 const Color kCardColor{0.10f, 0.11f, 0.16f, 0.92f};
 const Color kDimColor{0.0f, 0.0f, 0.0f, 0.45f};
 const Color kButtonColor{0.98f, 0.78f, 0.22f, 1.0f};
@@ -83,8 +85,15 @@ UIScoreControl& BuildScoreBoard(SceneObject& canvas, const std::vector<SceneObje
   return control;
 }
 
-UIGameOver& BuildGameOverPanel(SceneObject& canvas) {
-  SceneObject& panel = UiChild(canvas, "GameOver", {0, 0}, {1, 1});
+UIGameOver& BuildGameOverPanel(World& world) {
+  // A canvas of its own, switched off until the screen shows: a hidden panel costs no layout per frame.
+  SceneObject& root = world.CreateObject("GameOverCanvas");
+  root.AddComponent<RectTransform>();
+  auto& canvas = root.AddComponent<Canvas>();
+  canvas.referenceResolution = kReferenceResolution;
+  canvas.sortingOrder = kGameOverCanvasOrder;
+  canvas.SetEnabled(false);
+  SceneObject& panel = UiChild(root, "GameOver", {0, 0}, {1, 1});
   auto& group = panel.AddComponent<CanvasGroup>();
   group.alpha = 0.0f;  // out of sight, and out of the pointer's way, until shown
   group.blocksRaycasts = false;
@@ -117,6 +126,9 @@ UIGameOver& BuildGameOverPanel(SceneObject& canvas) {
   screen.backSfx = sounds.back;
   screen.fadeInGradient = FadeCoverGradient();
   screen.fadeOutGradient = FadeUncoverGradient();
+  screen.onShown.Join([shown = Ref<Canvas>(canvas)] {
+    if (Canvas* c = shown.Get()) c->SetEnabled(true);
+  });
   screen.onShown.Join(SaveScores);
   return screen;
 }

@@ -58,14 +58,14 @@ void BuildMatchPart(GameplayScene& scene) {
       });
     }
   }
+  UIGameOver& screen = match::BuildGameOverPanel(world);
+  manager.uIGameOver = screen;
   if (!scene.canvas) {
-    Log::Warning("The gameplay scene has no canvas: no score board and no game-over screen");
+    Log::Warning("The gameplay scene has no canvas: no score board");
     return;
   }
   UIScoreControl& board = match::BuildScoreBoard(*scene.canvas, scene.characters);
-  UIGameOver& screen = match::BuildGameOverPanel(*scene.canvas);
   screen.turnOffObjects.push_back(board.Object());
-  manager.uIGameOver = screen;
 }
 
 }  // namespace content

@@ -37,6 +37,7 @@ class MatchContentTest : public testing_support::WorldTest {
   }
   UIGameOver& Screen() { return *World().FindObjectOfType<UIGameOver>(); }
   float PanelAlpha() { return Screen().Object().GetComponent<CanvasGroup>()->alpha; }
+  bool PanelCanvasOn() { return Screen().Object().GetComponentInParent<Canvas>()->Enabled(); }
   void KillAll() {
     for (SceneObject* p : Players()) World().Destroy(*p);
     World().RunFrames(1);
@@ -57,6 +58,7 @@ TEST_F(MatchContentTest, AMatchStartsWithItsManagerScoreLabelsHiddenPanelAndGame
   ASSERT_EQ(board->scores.size(), 2u);
   EXPECT_EQ(PanelAlpha(), 0.0f);
   EXPECT_FALSE(Screen().Object().GetComponent<CanvasGroup>()->blocksRaycasts);
+  EXPECT_FALSE(PanelCanvasOn());  // nothing of it is laid out while hidden
   ASSERT_NE(MusicManager::Instance(), nullptr);
   EXPECT_EQ(MusicState(), "Layer1");
   EXPECT_EQ(World().GetSubsystem<AudioEngine>().recorder.Count(AudioCall::Post, "Play_Music"), 1);
@@ -86,6 +88,7 @@ TEST_F(MatchContentTest, TheLastDeathStopsTheGameAndShowsThePanelOnRealTime) {
   EXPECT_EQ(Screen().label->Text(), "¡Nice try!");
   EXPECT_FALSE(World().FindObjectOfType<UIScoreControl>());  // turned off
   EXPECT_EQ(MusicState(), "GameOver");
+  EXPECT_TRUE(PanelCanvasOn());
   World().RunSeconds(0.5);
   EXPECT_EQ(PanelAlpha(), 1.0f);
   EXPECT_TRUE(Logged("Match over in Gameplay-Single: ¡Nice try! 0", LogLevel::Info));
