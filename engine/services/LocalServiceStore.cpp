@@ -140,7 +140,8 @@ bool LocalServiceStore::OpenOnce(bool& damaged, std::string& reason, int busyTim
                              kSchemaVersion);
         return false;
       }
-      if (version < 1) db->exec(kSchemaV1);
+      // Version 1's statements only make what is missing: run again, they mend a table dropped by hand.
+      if (version <= 1) db->exec(kSchemaV1);
       db->exec(fmt::format("PRAGMA user_version = {}", kSchemaVersion));
       // A real write at every start: a folder or file that cannot take one shows now, not at the first report.
       db->exec("UPDATE meta SET value = value + 1 WHERE key = 'opens'");

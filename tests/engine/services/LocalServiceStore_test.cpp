@@ -140,21 +140,45 @@ TEST_F(StoreTest, ALockTakenDuringTheRunFailsThatWriteAndKeepsEarlierRows) {
 
 TEST_F(StoreTest, ADamagedDatabaseIsKeptAsideAndANewOneMade) {
   const fs::path db = dir_.Path() / "services.db";
-  const std::string garbage[] = {"this is no database at all, just words in a file that is long enough",
-                                 std::string(4096, '\x7f')};
-  const char* keptAs[] = {"services.db.corrupt", "services.db.corrupt-2"};
-  for (int i = 0; i < 2; ++i) {
-    SCOPED_TRACE(keptAs[i]);
-    WriteAll(db, garbage[i]);
+  // A real database cut short, as a copy interrupted half way leaves it.
+  Open(dir_.Path());
+  ASSERT_EQ(SignIn(), SignInStatus::Success);
+  for (int i = 0; i < 300; ++i) ASSERT_TRUE(Services().Store()->RecordScore(kBoard, i, 0).has_value());
+  world_.reset();
+  const std::string truncated = ReadAll(db).substr(0, 4096 + 2048);
+  fs::remove(db);
+
+  struct Case {
+    std::string bytes;
+    const char* keptAs;
+  };
+  const Case cases[] = {
+      {"this is no database at all, just words in a file that is long enough", "services.db.corrupt"},
+      {std::string(4096, '\x7f'), "services.db.corrupt-2"},
+      {std::string("SQLite format 3\0", 16) + std::string(84, '\xff'), "services.db.corrupt-3"},
+      {truncated, "services.db.corrupt-4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keptAs);
+    WriteAll(db, c.bytes);
     Open(dir_.Path());
     EXPECT_EQ(SignIn(), SignInStatus::Success);
     EXPECT_TRUE(ReportScore(8));
     EXPECT_EQ(LinesWith("was damaged"), 1);
-    EXPECT_EQ(LinesWith(keptAs[i]), 1);
-    EXPECT_EQ(ReadAll(dir_.Path() / keptAs[i]), garbage[i]) << "kept as it was";
+    EXPECT_EQ(LinesWith(c.keptAs), 1);
+    EXPECT_EQ(ReadAll(dir_.Path() / c.keptAs), c.bytes) << "kept as it was";
+    EXPECT_EQ(Services().TopScores(kBoard).size(), 1u) << "a new database";
     world_.reset();
   }
-  EXPECT_EQ(ReadAll(dir_.Path() / keptAs[0]), garbage[0]) << "an earlier copy is never written over";
+  EXPECT_EQ(ReadAll(dir_.Path() / cases[0].keptAs), cases[0].bytes) << "an earlier copy is never written over";
+}
+
+TEST_F(StoreTest, AnEmptyFileIsTakenAsANewDatabase) {
+  WriteAll(dir_.Path() / "services.db", "");
+  Open(dir_.Path());
+  EXPECT_EQ(SignIn(), SignInStatus::Success);
+  EXPECT_TRUE(ReportScore(2));
+  EXPECT_EQ(LinesWith("damaged"), 0);
 }
 
 TEST_F(StoreTest, DamagedPagesBehindAGoodHeaderAreFoundAtTheStart) {
@@ -187,6 +211,19 @@ TEST_F(StoreTest, ADatabaseOfANewerVersionIsLeftUntouched) {
   world_.reset();
   EXPECT_EQ(ReadAll(db), before);
   EXPECT_EQ(UserVersion(db), 9);
+}
+
+TEST_F(StoreTest, ATableDroppedByHandIsMadeAgainAndTheOthersKept) {
+  Open(dir_.Path());
+  ASSERT_EQ(SignIn(), SignInStatus::Success);
+  ASSERT_TRUE(Services().Store()->RecordProgress("achievement_kept", 40, 0));
+  world_.reset();
+  SQLite::Database(dir_.Path() / "services.db", SQLite::OPEN_READWRITE).exec("DROP TABLE scores");
+  Open(dir_.Path());
+  ASSERT_EQ(SignIn(), SignInStatus::Success);
+  EXPECT_TRUE(ReportScore(6));
+  ASSERT_TRUE(Services().Achievement("achievement_kept").has_value());
+  EXPECT_DOUBLE_EQ(Services().Achievement("achievement_kept")->progress, 40.0);
 }
 
 TEST_F(StoreTest, ANewDatabaseCarriesItsSchemaVersion) {
