@@ -23,6 +23,7 @@ int ConnectedPads() {
 }  // namespace
 
 void UIGameplaySettings::OnCreate() {
+  GameTimeScale::Prepare();  // the pause button is pressed in the frame's input step
   popup = Object().GetComponent<UIPopup>();
   pause.Bind(pauseButton.Get(), [this] { Pause(); });
   resume.Bind(resumeButton.Get(), [this] { Resume(); });

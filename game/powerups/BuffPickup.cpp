@@ -12,6 +12,7 @@
 #include "game/match/PlayerMovement.h"
 #include "game/menus/UINotificationManager.h"
 #include "game/powerups/EffectBehaviorComponent.h"
+#include "game/powerups/GameTimeScale.h"
 
 namespace Velloran {
 
@@ -59,6 +60,7 @@ void BuffPickup::OnCreate() {
     engine::Log::Warning("The pickup \"" + Object().name + "\" has no sphere collider");
   }
   deathListener = PlayerMovement::OnDeath.Join([this] { RemoveMultiplayerEffects(); });
+  GameTimeScale::Prepare();  // a slow motion may start in a physics step
 }
 
 void BuffPickup::OnDestroy() {

@@ -53,6 +53,8 @@ void GameTimeScale::Reset() {
   Apply();
 }
 
+void GameTimeScale::Prepare() { Current(); }
+
 bool GameTimeScale::Paused() { return Current().paused; }
 bool GameTimeScale::MatchOver() { return Current().matchOver; }
 bool GameTimeScale::InSlowMotion() { return Current().slowMotion; }

@@ -13,6 +13,12 @@
 // still runs gives 0.1. The state belongs to the current world and is cleared
 // (without writing the scale) when a scene has loaded; Reset() clears it and
 // writes 1, as the game-over buttons and the pause panel's way back do.
+//
+// The state is one of the world's subsystems, made on first use. Made while
+// the frame walks its subsystems (a pickup taken in a physics step, a button
+// pressed in the input step) it would join the very list being walked, so
+// whoever may need it in those stages calls Prepare() on creation: the
+// pickups and the pause panel do.
 #include "engine/core/Event.h"
 #include "engine/core/Subsystem.h"
 
@@ -30,7 +36,8 @@ class GameTimeScale {
   static void StartSlowMotion();
   // Lifts the slow motion for everybody; a game stopped by anyone stays stopped.
   static void EndSlowMotion();
-  static void Reset();  // no pause, no match end, no slow motion: scale 1
+  static void Reset();    // no pause, no match end, no slow motion: scale 1
+  static void Prepare();  // makes the state now, outside the frame's engine stages
 
   static bool Paused();
   static bool MatchOver();

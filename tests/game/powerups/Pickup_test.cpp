@@ -107,6 +107,17 @@ TEST_F(PickupTest, TakingOneStartsTheEffectInANewHolderWithAToastAndAnExplosion)
   EXPECT_EQ(CountNamed("PickupExplosion(Clone)"), 0);
 }
 
+TEST_F(PickupTest, ASlowMotionTakenInAPhysicsStepSlowsTheGame) {
+  OpenScene("Gameplay-Single");
+  BuffPickup& pickup = Setup(1);  // slow motion, in the one-player list
+  ASSERT_EQ(pickup.Name(), "Slow Motion");
+  HopOnto();
+  EXPECT_FLOAT_EQ(Time::Scale(), 0.1f);
+  EXPECT_TRUE(player->GetComponent<Velloran::PlayerMovement>()->SlowMotion());
+  EXPECT_THAT(Toasts(), testing::ElementsAre(
+                            "<b><color=#0000FF>Player1</color></b> activate <b><color=green>Slow Motion</color></b>"));
+}
+
 TEST_F(PickupTest, AHeldEffectOfTheSameKindMakesThePickupVanishWithADuplicateToast) {
   OpenScene("Gameplay-Multi");
   BuffPickup& pickup = Setup(0);
