@@ -15,6 +15,7 @@
 #include "game/match/GroundDetector.h"
 #include "game/match/HeighChecker.h"
 #include "game/match/PlayerMovement.h"
+#include "game/world/Playfield.h"
 
 using namespace engine;
 
@@ -32,7 +33,7 @@ void AddCharacter(World& world, int player, float x) {
   InputAction& move = input.AddAction("Move" + std::to_string(player), player);
   move.AddBinding(InputBinding::Control("Bench/Move" + std::to_string(player)));
   SceneObject& o = world.CreateObject("Character");
-  o.layer = 10;
+  o.layer = Playfield::Layer::Characters;
   o.transform.SetPosition(Vec3(x, 0.8f, 0.0f));
   o.AddComponent<RigidBody>(RigidBodyDef{.interpolation = RigidBodyInterpolation::Interpolate});
   o.AddComponent<BoxCollider>(BoxColliderDef{.size = Vec3(0.6f)});
@@ -43,7 +44,7 @@ void AddCharacter(World& world, int player, float x) {
   pm.moveAction = &move;
   pm.jumpDuration = 0.15f;
   pm.jumpHeightBehaviour = Curve::Polyline({{0.0f, 0.0f}, {0.5f, 0.5f}, {1.0f, 0.0f}});
-  pm.obstacleMask = LayerBit(9);
+  pm.obstacleMask = LayerBit(Playfield::Layer::Obstacles);
   pm.jumpSfx = AudioEvent("Play_Jump");
   pm.stepsSfx = AudioEvent("Play_Steps");
 }
@@ -53,9 +54,9 @@ void BM_TwoHoppingCharacters(benchmark::State& state) {
   auto world = MakeWorld();
   world->GetSubsystem<AudioEngine>().recorder.enabled = false;
   for (int z = -10; z < 10; ++z) {
-    for (int x = -9; x <= 10; ++x) {
+    for (int x = Playfield::kFirstColumn; x <= Playfield::kLastColumn; ++x) {
       SceneObject& cell = world->CreateObject("cell");
-      cell.layer = 8;
+      cell.layer = Playfield::Layer::Cells;
       cell.transform.SetPosition(Vec3(static_cast<float>(x), 0.0f, static_cast<float>(z)));
       cell.AddComponent<BoxCollider>();
     }

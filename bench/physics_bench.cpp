@@ -16,14 +16,20 @@
 #include <vector>
 
 #include "bench/AllocationCounter.h"
+#include "content/world/LayerMatrix.h"
 #include "engine/core/Core.h"
 #include "engine/physics/Physics.h"
+#include "game/world/Playfield.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr int kGround = 8, kObstacles = 9, kTraffic = 10, kPlayers = 11;
+constexpr int kGround = Playfield::Layer::Cells, kObstacles = Playfield::Layer::Obstacles,
+              kTraffic = Playfield::Layer::Vehicles, kPlayers = Playfield::Layer::Characters;
+// A lane's cells run from x -16 to 17 around its x 0.
+constexpr int kFirstCell = 1 - Playfield::kLaneWidth / 2;
+constexpr int kLastCell = kFirstCell + Playfield::kLaneWidth - 1;
 
 // Drives its object across its lane and back, as traffic does.
 class Traffic : public Component {
@@ -35,7 +41,7 @@ class Traffic : public Component {
     Transform& t = GetTransform();
     Vec3 p = t.Position();
     p.x += speed * Time::DeltaTime();
-    if (p.x > 17.0f || p.x < -16.0f) speed = -speed;
+    if (p.x > kLastCell || p.x < kFirstCell) speed = -speed;
     t.SetPosition(p);
   }
 };
@@ -65,9 +71,7 @@ Match MakeMatch(RigidBodyInterpolation interpolation = RigidBodyInterpolation::I
   o.frameTime = 0.02;
   Match m{std::make_unique<World>(o), {}};
   World& w = *m.world;
-  Physics::IgnoreLayerCollision(kTraffic, kGround);
-  Physics::IgnoreLayerCollision(kTraffic, kObstacles);
-  Physics::IgnoreLayerCollision(kObstacles, kGround);
+  content::ApplyLayerMatrix();
   RandomGenerator random;
   random.InitState(7);
   int obstacles = 0;
@@ -75,7 +79,7 @@ Match MakeMatch(RigidBodyInterpolation interpolation = RigidBodyInterpolation::I
     SceneObject& lane = w.CreateObject("lane");
     lane.transform.SetPosition({0, 0, static_cast<float>(z)});
     m.lanes.push_back(&lane.transform);
-    for (int x = -16; x <= 17; ++x) {
+    for (int x = kFirstCell; x <= kLastCell; ++x) {
       SceneObject& cell = w.CreateObject("cell", &lane.transform);
       cell.layer = kGround;
       cell.transform.SetLocalPosition({static_cast<float>(x), 0, 0});
@@ -95,7 +99,8 @@ Match MakeMatch(RigidBodyInterpolation interpolation = RigidBodyInterpolation::I
         SceneObject& tree = w.CreateObject("tree", &lane.transform);
         m.trees.push_back(&tree);
         tree.layer = kObstacles;
-        tree.transform.SetLocalPosition({static_cast<float>(random.Range(-10, 12)), 1, 0});
+        tree.transform.SetLocalPosition(
+            {static_cast<float>(random.Range(Playfield::kLeftBorderColumn, Playfield::kRightBorderColumn + 1)), 1, 0});
         tree.AddComponent<BoxCollider>(BoxColliderDef{.size = Vec3(0.8f)});
       }
     }

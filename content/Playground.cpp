@@ -6,6 +6,7 @@
 
 #include "content/audio/GameAudio.h"
 #include "content/characters/Character.h"
+#include "content/world/LayerMatrix.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Core.h"
 #include "engine/physics/Physics.h"
@@ -129,6 +130,7 @@ void BuildLabel(engine::World& world) {
 
 void BuildPlayground(engine::World& world) {
   engine::AudioEngine::Current().LoadBank(Sounds().bank);
+  ApplyLayerMatrix();
   const Looks looks = MakeLooks();
   BuildLanes(world, looks);
   BuildTree(world, looks);

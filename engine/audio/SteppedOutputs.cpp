@@ -2,6 +2,7 @@
 // on, nothing is heard) and the WAV capture (16-bit stereo PCM, written to a
 // temporary file and renamed into place once complete).
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "engine/audio/Mixer.h"
 #include "engine/audio/SoundBankDefinition.h"
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 
 namespace engine {
 namespace {
@@ -55,13 +57,15 @@ class WavOutput final : public AudioOutput {
   }
   ~WavOutput() override {
     WriteHeader(dataBytes_);
-    const bool ok = !failed_ && std::fflush(file_) == 0;
-    std::fclose(file_);
+    bool ok = !failed_ && std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
+    ok = std::fclose(file_) == 0 && ok;
     std::error_code ec;
     if (ok) std::filesystem::rename(partPath_, path_, ec);
     if (!ok || ec) {
+      std::filesystem::remove(partPath_, ec);  // no half capture left behind (a full disk)
       Log::Warning(fmt::format("Could not complete the audio capture \"{}\"", path_.string()));
     } else {
+      SyncDirectory(path_.has_parent_path() ? path_.parent_path() : std::filesystem::path("."));
       Log::Info(fmt::format("Audio capture written to \"{}\" ({:.2f} s)", path_.string(),
                             static_cast<double>(dataBytes_) / (4.0 * kAudioSampleRate)));
     }
@@ -127,6 +131,11 @@ class WavOutput final : public AudioOutput {
 std::unique_ptr<AudioOutput> MakeNullOutput(double startTime) { return std::make_unique<NullOutput>(startTime); }
 
 std::unique_ptr<AudioOutput> MakeWavOutput(const std::filesystem::path& path, double startTime) {
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+    Log::Warning(fmt::format("Not writing the audio capture over \"{}\": it is not a regular file", path.string()));
+    return nullptr;
+  }
   std::filesystem::path part = path;
   part += ".part";
   std::FILE* file = std::fopen(part.c_str(), "wb");

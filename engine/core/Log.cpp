@@ -1,5 +1,7 @@
 #include "engine/core/Log.h"
 
+#include <fmt/format.h>
+
 #include <system_error>
 
 #include "engine/core/World.h"
@@ -38,17 +40,53 @@ void Logger::Write(LogLevel level, std::string_view text) {
   if (level == LogLevel::Debug && !showDebug) return;
   if (echo) std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
   if (file_) {
-    std::fprintf(file_, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
-    std::fflush(file_);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    const int written =
+        std::fprintf(file_, "%10.3f %s%.*s\n", seconds, Prefix(level), static_cast<int>(text.size()), text.data());
+    if (written < 0 || std::fflush(file_) != 0) {
+      const bool echoed = echo;
+      FileFailed();
+      if (!echoed) std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
+    }
   }
 }
 
+// A log file that stops taking lines (a full disk, a lost device) is said so
+// once on standard error, which then takes every line.
+void Logger::FileFailed() {
+  std::fclose(file_);
+  file_ = nullptr;
+  std::fprintf(stderr, "warning: cannot write the log file %s any more; logging to standard error from here on\n",
+               path_.c_str());
+  echo = true;
+}
+
+namespace {
+std::filesystem::path Numbered(const std::filesystem::path& path, int n) {
+  return path.parent_path() / fmt::format("{}.{}{}", path.stem().string(), n, path.extension().string());
+}
+}  // namespace
+
 bool Logger::OpenFile(const std::filesystem::path& path) {
   CloseFile();
+  path_ = path;
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
-  file_ = std::fopen(path.c_str(), "a");
+  // lanehop.3.log -> lanehop.4.log, ..., lanehop.log -> lanehop.1.log; the oldest goes.
+  // Only regular files move: a log pointed at a device (/dev/null) is written as it is.
+  const auto regular = [&ec](const std::filesystem::path& p) {
+    return std::filesystem::is_regular_file(std::filesystem::symlink_status(p, ec));
+  };
+  if (regular(path)) {
+    if (regular(Numbered(path, kKeptLogs))) std::filesystem::remove(Numbered(path, kKeptLogs), ec);
+    for (int n = kKeptLogs - 1; n >= 1; --n) {
+      if (regular(Numbered(path, n))) std::filesystem::rename(Numbered(path, n), Numbered(path, n + 1), ec);
+    }
+    std::filesystem::rename(path, Numbered(path, 1), ec);
+  }
+  file_ = std::fopen(path.c_str(), "w");
   if (!file_) {
+    echo = true;
     Write(LogLevel::Warning, "Cannot open the log file " + path.string() + "; logging to standard error only");
     return false;
   }

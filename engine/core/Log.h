@@ -2,6 +2,8 @@
 // The log: plain, warning and error lines (and debug lines when asked for).
 // Lines go to standard error, to the log file once one is opened, and to a
 // capture buffer that tests read. Without a world, `Log` writes to standard error.
+// In the file each line begins with the seconds since the logger was made.
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -25,8 +27,11 @@ class Logger {
   Logger& operator=(const Logger&) = delete;
 
   void Write(LogLevel level, std::string_view text);
-  // Appends to `path` (its folder is made if needed); false, with a warning, if it cannot.
+  // Starts a fresh log at `path` (its folder is made if needed), keeping the
+  // previous kKeptLogs as "<stem>.1<ext>" (the last) ... "<stem>.4<ext>".
+  // False, with a warning, if it cannot; lines then go to standard error.
   bool OpenFile(const std::filesystem::path& path);
+  static constexpr int kKeptLogs = 4;
   void CloseFile();
 
   void StartCapture() { capturing_ = true; }
@@ -39,7 +44,11 @@ class Logger {
   bool showDebug = false;  // debug lines are dropped unless set
 
  private:
+  void FileFailed();
+
   std::FILE* file_ = nullptr;
+  std::filesystem::path path_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   bool capturing_ = false;
   std::vector<LogLine> captured_;
 };

@@ -1,17 +1,25 @@
 #include "engine/core/Paths.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/Log.h"
+
 namespace engine {
 
 namespace {
+constexpr std::string_view kTempMiddle = ".lanehop-";
+constexpr std::string_view kTempSuffix = ".tmp";
+
 std::filesystem::path XdgDir(const char* variable, const char* fallbackUnderHome) {
   if (const char* v = std::getenv(variable); v && *v && std::filesystem::path(v).is_absolute()) {
     return std::filesystem::path(v) / "lanehop";
@@ -45,7 +53,7 @@ void WriteFileAtomic(const std::filesystem::path& path, std::string_view content
   std::error_code ec;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
   std::filesystem::path tmp = path;
-  tmp += ".tmp";
+  tmp += fmt::format("{}{}{}", kTempMiddle, static_cast<long>(::getpid()), kTempSuffix);
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) Fail("cannot create", tmp);
   const char* data = content.data();
@@ -75,6 +83,47 @@ void WriteFileAtomic(const std::filesystem::path& path, std::string_view content
     errno = err;
     Fail("cannot replace", path);
   }
+  // The rename itself is durable only once the folder is synced.
+  SyncDirectory(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."));
+}
+
+namespace {
+std::atomic<std::uint64_t> directorySyncs{0};
+}
+
+std::uint64_t DirectorySyncCount() { return directorySyncs.load(); }
+
+bool SyncDirectory(const std::filesystem::path& dir) {
+  directorySyncs.fetch_add(1);
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
+  ::close(fd);
+  return synced;
+}
+
+void RemoveStaleTemporaryFiles(const std::filesystem::path& dir) {
+  std::error_code ec;
+  std::filesystem::directory_iterator it(dir, ec);
+  if (ec) return;  // no folder yet: nothing left behind
+  bool removed = false;
+  for (const auto& entry : it) {
+    const std::string name = entry.path().filename().string();
+    const auto middle = name.rfind(kTempMiddle);
+    if (middle == std::string::npos || !name.ends_with(kTempSuffix)) continue;
+    const std::string digits =
+        name.substr(middle + kTempMiddle.size(), name.size() - middle - kTempMiddle.size() - kTempSuffix.size());
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) continue;
+    const auto pid = static_cast<pid_t>(std::stol(digits));
+    // The writer is gone (or is this process, which is only starting): the file is stale.
+    const bool writerAlive = pid != ::getpid() && (::kill(pid, 0) == 0 || errno == EPERM);
+    if (writerAlive) continue;
+    if (std::filesystem::remove(entry.path(), ec)) {
+      removed = true;
+      Log::Info("Removed " + entry.path().string() + ", left by a save that was cut short");
+    }
+  }
+  if (removed) SyncDirectory(dir);
 }
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {

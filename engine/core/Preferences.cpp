@@ -2,15 +2,61 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdint>
+#include <ctime>
 #include <limits>
 #include <system_error>
+#include <vector>
 
+#include <fmt/format.h>
+
+#include "engine/core/JsonNumbers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/World.h"
 
 namespace engine {
+
+namespace {
+constexpr int kKeptCorruptFiles = 5;
+
+// "<file>.<UTC time to the millisecond>-<n>.corrupt": the names sort by age.
+std::filesystem::path CorruptName(const std::filesystem::path& file, int n) {
+  using namespace std::chrono;
+  const auto now = system_clock::now();
+  const std::time_t seconds = system_clock::to_time_t(now);
+  const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%S", &utc);
+  std::filesystem::path p = file;
+  p += fmt::format(".{}.{:03d}Z-{:02d}.corrupt", stamp, ms, n);
+  return p;
+}
+
+// Moves a file that cannot be read aside, under a name with its time, and
+// keeps only the last kKeptCorruptFiles of them. Returns the new name.
+std::filesystem::path KeepAside(const std::filesystem::path& file) {
+  std::error_code ec;
+  std::filesystem::path aside = CorruptName(file, 0);
+  for (int n = 1; n < 100 && std::filesystem::exists(aside, ec); ++n) aside = CorruptName(file, n);
+  std::filesystem::rename(file, aside, ec);
+  const std::string prefix = file.filename().string() + ".";
+  std::vector<std::filesystem::path> kept;
+  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with(prefix) && name.ends_with(".corrupt")) kept.push_back(entry.path());
+  }
+  std::sort(kept.begin(), kept.end());
+  for (std::size_t i = 0; i + kKeptCorruptFiles < kept.size(); ++i) std::filesystem::remove(kept[i], ec);
+  SyncDirectory(file.parent_path());
+  return aside;
+}
+}  // namespace
 
 void PreferenceStore::Open(const std::filesystem::path& file) {
   file_ = file;
@@ -19,7 +65,7 @@ void PreferenceStore::Open(const std::filesystem::path& file) {
   const auto text = ReadFile(file);
   if (!text) return;  // first run
   try {
-    const auto json = nlohmann::json::parse(*text);
+    const auto json = nlohmann::json::parse(ClampHugeJsonNumbers(*text));
     if (!json.is_object()) throw std::runtime_error("not an object");
     for (const auto& [key, v] : json.items()) {
       if (v.is_number_integer()) {
@@ -33,11 +79,7 @@ void PreferenceStore::Open(const std::filesystem::path& file) {
           Log::Warning("Preferences: ignoring the key \"" + key + "\": its integer is out of range");
         }
       } else if (v.is_number_float()) {
-        const double d = v.get<double>();
-        constexpr double kMax = std::numeric_limits<float>::max();
-        values_[key] = d > kMax    ? std::numeric_limits<float>::infinity()
-                       : d < -kMax ? -std::numeric_limits<float>::infinity()
-                                   : static_cast<float>(d);
+        values_[key] = NarrowToFloat(v.get<double>());
       } else if (v.is_string()) {
         values_[key] = v.get<std::string>();
       } else {
@@ -45,10 +87,7 @@ void PreferenceStore::Open(const std::filesystem::path& file) {
       }
     }
   } catch (const std::exception& e) {
-    std::filesystem::path aside = file;
-    aside += ".corrupt";
-    std::error_code ec;
-    std::filesystem::rename(file, aside, ec);
+    const std::filesystem::path aside = KeepAside(file);
     Log::Warning("Preferences: " + file.string() + " could not be read (" + e.what() + "); kept it as " +
                  aside.string() + " and started with defaults");
     values_.clear();
@@ -60,6 +99,10 @@ void PreferenceStore::Save() {
   nlohmann::json json = nlohmann::json::object();
   for (const auto& entry : values_) {
     std::visit([&](const auto& x) { json[entry.first] = x; }, entry.second);
+    // JSON has no infinity: a number that reads back as it.
+    if (const float* f = std::get_if<float>(&entry.second); f && std::isinf(*f)) {
+      json[entry.first] = *f > 0 ? kJsonFloatInfinity : -kJsonFloatInfinity;
+    }
   }
   try {
     WriteFileAtomic(file_, json.dump(2) + "\n");

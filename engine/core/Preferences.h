@@ -14,7 +14,9 @@ class PreferenceStore {
  public:
   using Value = std::variant<int, float, std::string>;
 
-  // Reads the file; a corrupt one is kept aside as "<name>.corrupt" and the store starts empty.
+  // Reads the file; a corrupt one is kept aside as "<name>.<UTC time>-<n>.corrupt"
+  // (the last five are kept) and the store starts empty. A number beyond the
+  // range of its type reads as the infinity on its side (floats) or is dropped.
   void Open(const std::filesystem::path& file);
   void Save();  // writes now if anything changed
   bool IsDirty() const { return dirty_; }

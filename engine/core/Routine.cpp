@@ -257,6 +257,7 @@ void RoutineScheduler::ResumeDue(bool owned, std::uint64_t frame, double gameTim
     const std::uint32_t index = order_[i];
     const Slot& s = slots_[index];
     if (!s.used || s.running || (s.owner != nullptr) != owned) continue;
+    if (s.owner && s.owner->IsDestroyed()) continue;  // ends at the flush; no more steps
     const auto& p = s.handle.promise();
     bool due = false;
     switch (p.wait) {
@@ -285,7 +286,7 @@ void RoutineScheduler::ResumeEndOfFrame(std::uint64_t frame) {
   for (std::size_t i = 0; i < order_.size(); ++i) {
     const std::uint32_t index = order_[i];
     const Slot& s = slots_[index];
-    if (!s.used || s.running) continue;
+    if (!s.used || s.running || (s.owner && s.owner->IsDestroyed())) continue;
     const auto& p = s.handle.promise();
     if (p.wait == WaitKind::EndOfFrame && p.frame <= frame) Resume(index);
   }

@@ -1,6 +1,9 @@
 #pragma once
 // A node of a scene: name, tag, layer, active flag, transform and components.
-// Owned by its world; destroyed only at the end of a frame.
+// Owned by its world; destroyed only at the end of a frame. An object destroyed
+// this frame (and its components) gets no more per-frame moments (Update,
+// LateUpdate, PhysicsStep, routines, timers, contact reports), yet stays
+// reachable, components and all, until the frame's flush frees it.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -42,17 +45,20 @@ class SceneObject final : public Handled {
     Attach(std::move(owned));
     return ref;
   }
+  // Components stay reachable until they are freed at the end of the frame:
+  // one destroyed this frame is still found (also inside a sibling's OnDestroy),
+  // though it gets no more per-frame moments.
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) return t;
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->freed_) return t;
     }
     return nullptr;
   }
   template <class T>
   void GetComponents(std::vector<T*>& out) const {
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->freed_) out.push_back(t);
     }
   }
   // Depth-first, this object first; inactive objects only when asked.

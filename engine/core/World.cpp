@@ -39,7 +39,9 @@ World::World(WorldOptions options) : options_(std::move(options)) {
   time.clockEpochMs = options_.clockEpochMs;
   log.echo = options_.echoLog;
   if (options_.captureLog) log.StartCapture();
+  if (!options_.logFile.empty()) log.OpenFile(options_.logFile);
   dataDir_ = options_.dataDir.empty() ? ResolveDataDir() : options_.dataDir;
+  RemoveStaleTemporaryFiles(dataDir_);  // left by a run that ended between writing and renaming
   preferences.Open(dataDir_ / "preferences.json");
 }
 
@@ -103,8 +105,13 @@ void World::Frame(double realDeltaSeconds) {
   RunList(lateList_, &Component::LateUpdate, "LateUpdate");
   for (auto& s : subsystems_) s->LateFrame();
 
-  // 8. Visibility (and drawing, with a window).
+  // 8. Visibility, then drawing (with a window or for a screenshot).
   for (auto& s : subsystems_) s->Visibility();
+  if (drawHook_) {
+    inDraw_ = true;
+    drawHook_();
+    inDraw_ = false;
+  }
 
   // 9. Destruction.
   FlushDestruction();
@@ -128,7 +135,9 @@ void World::RunFrames(int count) {
   for (int i = 0; i < count; ++i) Frame(options_.frameTime);
 }
 
-void World::RunSeconds(double seconds) { RunFrames(static_cast<int>(std::ceil(seconds / options_.frameTime - 1e-9))); }
+int World::FramesIn(double seconds) const { return static_cast<int>(std::ceil(seconds / options_.frameTime - 1e-9)); }
+
+void World::RunSeconds(double seconds) { RunFrames(FramesIn(seconds)); }
 
 void World::RunStarts() {
   // Components made during a BeforeFirstFrame get theirs in the same pass.
@@ -520,6 +529,12 @@ void World::LoadScene(int buildIndex) {
     return;
   }
   pendingScene_ = scenes_[static_cast<std::size_t>(buildIndex)].name;
+}
+
+std::vector<std::string> World::SceneNames() const {
+  std::vector<std::string> names;
+  for (const auto& s : scenes_) names.push_back(s.name);
+  return names;
 }
 
 int World::ActiveSceneIndex() const {

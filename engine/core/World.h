@@ -41,6 +41,7 @@ struct WorldOptions {
   std::int64_t clockEpochMs = 0;  // the local clock at start (the real clock in windowed runs)
   bool echoLog = true;            // log lines to standard error
   bool captureLog = false;        // keep log lines for tests, from the first one
+  std::filesystem::path logFile;  // opened first (before the preferences are read); empty: none
 };
 
 class World {
@@ -60,6 +61,15 @@ class World {
   void RunSeconds(double seconds);  // whole virtual frames covering `seconds`
   double FrameTime() const { return options_.frameTime; }
   bool InEndOfFrameStage() const { return inEndOfFrame_; }
+  // Frames of the virtual clock that RunSeconds(seconds) runs.
+  int FramesIn(double seconds) const;
+
+  // Drawing happens inside the frame, at step 8 after visibility, while every
+  // object the frame laid out is alive: the frame's destructions (step 9) and a
+  // scene load (step 10) come after it. The window and a screenshot draw
+  // through this hook; without one nothing is drawn (headless runs).
+  void SetDrawHook(std::function<void()> hook) { drawHook_ = std::move(hook); }
+  bool InDrawStage() const { return inDraw_; }
   // Destroys every object the normal way (OnDestroy runs once for each) and saves preferences.
   void Shutdown();
 
@@ -77,11 +87,14 @@ class World {
   // Active objects in creation order.
   SceneObject* FindWithTag(std::string_view tag) const;
   void FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) const;
+  // The first switched-on component of the kind on any active object; every
+  // component of an object is looked at, as FindObjectsOfType does.
   template <class T>
   T* FindObjectOfType() const {
     for (const auto& o : objects_) {
-      if (o->activeInHierarchy_ && !o->destroyed_) {
-        if (T* c = o->GetComponent<T>(); c && c->Enabled()) return c;
+      if (!o->activeInHierarchy_ || o->destroyed_) continue;
+      for (const auto& c : o->components_) {
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_ && c->enabled_) return t;
       }
     }
     return nullptr;
@@ -111,6 +124,7 @@ class World {
   const std::string& ActiveSceneName() const { return activeScene_; }
   int ActiveSceneIndex() const;
   bool HasScene(std::string_view name) const;
+  std::vector<std::string> SceneNames() const;  // in build index order
   Event<const std::string&> onSceneLoaded;
 
   // ---- engine subsystems
@@ -224,6 +238,8 @@ class World {
   std::string activeScene_;
   std::string pendingScene_;
   bool inEndOfFrame_ = false;
+  std::function<void()> drawHook_;
+  bool inDraw_ = false;
   bool shutDown_ = false;
   static constexpr double kPreferencesSaveInterval = 0.5;  // real seconds
   double nextPreferencesSave_ = 0.0;

@@ -21,6 +21,12 @@ void WindowLoop::Run(WindowLoopLimits limits) {
   bool drawable = window_.UpdateScreen(world_.screen);
   int lastW = world_.screen.width, lastH = world_.screen.height;
   if (onScreenChanged) onScreenChanged();
+  bool drew = false;
+  world_.SetDrawHook([this, &drawable, &drew] {
+    if (!drawable || !draw) return;
+    draw();
+    drew = true;
+  });
   for (std::int64_t frame = 0; limits.frames < 0 || frame < limits.frames; ++frame) {
     events_.Pump(world_);
     if (events_.CloseRequested()) break;
@@ -30,13 +36,13 @@ void WindowLoop::Run(WindowLoopLimits limits) {
     lastH = world_.screen.height;
 
     const double now = SteadySeconds();
-    world_.Frame(now - last);  // the world clamps a long stall itself
+    drew = false;
+    world_.Frame(now - last);  // the world clamps a long stall itself, and draws at step 8
     last = now;
     if (Application::IsQuitRequested()) break;
 
     PacingSettings pacing{Application::TargetFrameRate(), Application::VSyncCount(), world_.screen.refreshRate};
-    if (drawable) {
-      if (draw) draw();
+    if (drew) {
       pacing.vSyncActive = window_.ApplyVSync(pacing.vSyncCount);
       window_.Swap();
     }
@@ -44,6 +50,7 @@ void WindowLoop::Run(WindowLoopLimits limits) {
     if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     if (limits.seconds >= 0.0 && SteadySeconds() - start >= limits.seconds) break;
   }
+  world_.SetDrawHook(nullptr);
   world_.Shutdown();
 }
 

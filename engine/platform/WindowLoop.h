@@ -1,7 +1,8 @@
 #pragma once
-// The windowed run: events, the world's frame on the real clock, drawing,
-// the swap and frame pacing, until the game quits or the window is closed;
-// then the world shuts down the normal way.
+// The windowed run: events, the world's frame on the real clock (drawn inside
+// it, at step 8, through the world's draw hook), the swap and frame pacing,
+// until the game quits or the window is closed; then the world shuts down the
+// normal way.
 #include <cstdint>
 #include <functional>
 
@@ -21,7 +22,9 @@ struct WindowLoopLimits {
 class WindowLoop {
  public:
   WindowLoop(World& world, Window& window, EventPump& events) : world_(world), window_(window), events_(events) {}
-  // Called after each frame when the window can be drawn (not while minimised).
+  // Called inside each frame, at step 8, when the window can be drawn (not
+  // while minimised): what the frame laid out is alive then; its destructions
+  // and a scene load come later in the frame.
   std::function<void()> draw;
   // Called after the screen facts changed (resize, fullscreen).
   std::function<void()> onScreenChanged;

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
+#include "game/world/Playfield.h"
+
 namespace Velloran {
 
 using engine::Vec3;
 
 namespace {
 constexpr float kHopSweepRadius = 0.4f;
-constexpr int kFirstColumn = -9;
-constexpr int kLastColumn = 10;
 
 // A vector of length 0.00001 or less normalizes to zero.
 Vec3 Normalized(Vec3 v) {
@@ -81,7 +81,7 @@ void PlayerMovement::JumpToDirection(const engine::InputContext& context) {
 
   const Vec3 origin = rb->Position();
   const bool free = CheckCanJump(origin, Normalized(destination - origin), 1.0f);
-  const bool inLanes = destination.x >= kFirstColumn && destination.x <= kLastColumn;
+  const bool inLanes = Playfield::InPlayfield(static_cast<int>(destination.x));
   if (!free || !inLanes) return;
 
   StartRoutine(JumpRoutine(destination, jumpDuration, nullptr));

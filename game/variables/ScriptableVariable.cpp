@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/core/JsonNumbers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/World.h"
@@ -18,7 +19,7 @@ namespace Quillmoss::ScriptableVariables {
 namespace {
 nlohmann::json Parse(const std::string& json) {
   try {
-    return nlohmann::json::parse(json);
+    return nlohmann::json::parse(engine::ClampHugeJsonNumbers(json));
   } catch (const nlohmann::json::exception& e) {
     throw std::invalid_argument(std::string("not valid JSON: ") + e.what());
   }
@@ -78,12 +79,9 @@ void FromJson(const std::string& json, std::uint32_t& out) {
 void FromJson(const std::string& json, float& out) {
   const auto j = Parse(json);
   if (j.is_number()) {
-    // A number beyond the float's range reads as the infinity on its side, as a float parse would.
-    const double d = j.get<double>();
-    constexpr double kMax = std::numeric_limits<float>::max();
-    out = d > kMax    ? std::numeric_limits<float>::infinity()
-          : d < -kMax ? -std::numeric_limits<float>::infinity()
-                      : static_cast<float>(d);
+    // Rounded once, as a float parse would: ±FLT_MAX reads back as itself, and
+    // only a number beyond the float's range as the infinity on its side.
+    out = engine::NarrowToFloat(j.get<double>());
   } else if (j.is_string() && j.get<std::string>() == "NaN") {
     out = std::numeric_limits<float>::quiet_NaN();
   } else if (j.is_string() && j.get<std::string>() == "Infinity") {

@@ -49,7 +49,8 @@ class GlRenderer {
   const RendererSettings& Settings() const;
 
   // Draws every camera of `world`, then its UI, into the bound framebuffer of
-  // that size in pixels. Call after World::Frame.
+  // that size in pixels. Call from the world's draw hook (frame step 8); called
+  // between frames it lays the UI out again first.
   void Render(World& world, int drawableWidth, int drawableHeight);
   const RenderStats& Stats() const;
 

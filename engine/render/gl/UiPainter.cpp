@@ -240,8 +240,13 @@ void UiPainter::DrawLabel(const TextLabel& label, const UiDrawItem& item) {
 }
 
 void UiPainter::Draw(World& world, int width, int height, GlResources& resources, std::uint64_t frame, int& drawCalls) {
-  const UiSystem* ui = world.FindSubsystem<UiSystem>();
-  if (!ui || ui->DrawList().empty() || !program_.Ok()) return;
+  UiSystem* ui = world.FindSubsystem<UiSystem>();
+  if (!ui || !program_.Ok()) return;
+  // The draw list names graphics laid out at step 7. Drawn at step 8 they are
+  // all alive; drawn anywhere else (between frames: tests, tools) the frame's
+  // destructions and a scene load may have freed some, so lay out again.
+  if (!world.InDrawStage()) ui->Layout();
+  if (ui->DrawList().empty()) return;
   if (!atlas_) {
     atlas_ = std::make_unique<FontAtlas>();
     glGenTextures(1, &atlasTexture_);

@@ -313,4 +313,103 @@ TEST_F(LifeMomentsTest, QueriesReturnActiveObjectsInCreationOrder) {
   EXPECT_EQ(World().FindWithTag("Nobody"), nullptr);
 }
 
+// A character's movement and what reaches it while the character is destroyed:
+// a sibling and an effect on a child look it up from their OnDestroy.
+class Movement : public Component {
+ public:
+  int updates = 0;
+  int* routineSteps = nullptr;  // outlives the component
+  void Hop(int& steps) {
+    routineSteps = &steps;
+    StartRoutine(Steps());
+  }
+
+ protected:
+  void Update() override { ++updates; }
+  Routine Steps() {
+    for (;;) {
+      ++*routineSteps;
+      co_await NextFrame();
+    }
+  }
+};
+
+class LooksUpMovement : public Component {
+ public:
+  bool inParent = false;  // look on the parents too (an effect on a child)
+
+ protected:
+  void OnDestroy() override {
+    Movement* m = inParent ? Object().GetComponentInParent<Movement>() : Object().GetComponent<Movement>();
+    journal->push_back(std::string(inParent ? "effect" : "sibling") + (m ? " reached" : " missed") + " it");
+  }
+};
+
+TEST_F(LifeMomentsTest, ADestroyedObjectKeepsItsComponentsReachableUntilFreedButGetsNoMoreMoments) {
+  SceneObject& character = World().CreateObject("character");
+  Movement& movement = character.AddComponent<Movement>();
+  character.AddComponent<LooksUpMovement>();
+  SceneObject& effect = World().CreateObject("effect", &character.transform);
+  effect.AddComponent<LooksUpMovement>().inParent = true;
+  World().RunFrames(1);
+  int steps = 0;
+  movement.Hop(steps);
+  ASSERT_EQ(movement.updates, 1);
+  ASSERT_EQ(steps, 1);
+
+  World().Destroy(character);
+  EXPECT_EQ(character.GetComponent<Movement>(), &movement) << "reachable until the end of the frame";
+  EXPECT_EQ(effect.GetComponentInParent<Movement>(), &movement);
+  std::vector<Movement*> all;
+  character.GetComponents(all);
+  EXPECT_EQ(all.size(), 1u);
+  World().RunFrames(1);
+  EXPECT_THAT(log, ElementsAre("sibling reached it", "effect reached it"));
+  EXPECT_EQ(World().ObjectCount(), 0u);
+}
+
+// Destroyed during a frame (in Update), an object is skipped by the rest of that
+// frame: no LateUpdate, no routine steps; OnDestroy comes at the flush.
+class DestroysInUpdate : public Component {
+ public:
+  Ref<SceneObject> target;
+
+ protected:
+  void Update() override {
+    if (target) GetWorld().Destroy(*target);
+  }
+};
+
+TEST_F(LifeMomentsTest, AnObjectDestroyedThisFrameGetsNoFurtherPerFrameMoments) {
+  World().time.fixedDeltaTime = 1.0f / 60.0f;  // one physics step per frame
+  SceneObject& killer = World().CreateObject("killer");
+  SceneObject& victim = World().CreateObject("victim");
+  Recorder& r = victim.AddComponent<Recorder>();
+  r.id = "v";
+  Movement& m = victim.AddComponent<Movement>();
+  World().RunFrames(1);
+  int steps = 0;
+  m.Hop(steps);
+  ASSERT_EQ(steps, 1);
+  killer.AddComponent<DestroysInUpdate>().target = victim;
+  log.clear();
+  World().RunFrames(1);
+  EXPECT_THAT(log, ElementsAre("v.physics", "v.update", "v.deactivate", "v.destroy"))
+      << "updated before the killer ran, then nothing until its OnDestroy";
+  EXPECT_EQ(steps, 1) << "no routine step after the destruction was asked for";
+}
+
+TEST_F(LifeMomentsTest, FindObjectOfTypeLooksAtEveryComponentOfAnObject) {
+  SceneObject& o = World().CreateObject("o");
+  Recorder& off = o.AddComponent<Recorder>();
+  Recorder& on = o.AddComponent<Recorder>();
+  off.SetEnabled(false);
+  EXPECT_EQ(World().FindObjectOfType<Recorder>(), &on);
+  std::vector<Recorder*> found;
+  World().FindObjectsOfType(found);
+  EXPECT_THAT(found, ElementsAre(&on)) << "the two queries agree";
+  on.SetEnabled(false);
+  EXPECT_EQ(World().FindObjectOfType<Recorder>(), nullptr);
+}
+
 }  // namespace

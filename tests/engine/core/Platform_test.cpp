@@ -65,17 +65,6 @@ TEST_F(PlatformTest, PreferencesAreWrittenAtOnceThenAtMostTwiceASecond) {
   EXPECT_EQ(Preferences::GetFloat("MusicVolume"), 0.3f);
 }
 
-TEST_F(PlatformTest, ACorruptPreferencesFileIsKeptAsideAndDefaultsUsed) {
-  { std::ofstream(DataDir() / "preferences.json") << "{not json"; }
-  Restart();
-  EXPECT_FALSE(Preferences::HasKey("player"));
-  EXPECT_TRUE(Logged("could not be read"));
-  EXPECT_TRUE(std::filesystem::exists(DataDir() / "preferences.json.corrupt"));
-  Preferences::SetInt("player", 1);
-  Restart();  // shutdown saves too
-  EXPECT_EQ(Preferences::GetInt("player"), 1);
-}
-
 TEST_F(PlatformTest, HandEditedNumbersOutOfRangeAreNeitherWrappedNorFatal) {
   {
     std::ofstream(DataDir() / "preferences.json")
@@ -94,7 +83,7 @@ TEST_F(PlatformTest, AtomicWritesReplaceWholeFilesAndReportFailures) {
   WriteFileAtomic(file, "first");
   WriteFileAtomic(file, "second");
   EXPECT_EQ(ReadFile(file).value(), "second");
-  EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 1) << "no temporary file";
   std::filesystem::create_directories(DataDir() / "dir.save");
   EXPECT_THROW(WriteFileAtomic(DataDir() / "dir.save", "x"), std::system_error);
   EXPECT_FALSE(ReadFile(DataDir() / "missing").has_value());

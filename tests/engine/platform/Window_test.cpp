@@ -2,11 +2,13 @@
 // desktop fullscreen, and window points become drawable pixels for the UI, as
 // on a HiDPI screen where the drawable is larger than the window.
 #include <SDL2/SDL.h>
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include "engine/platform/EventPump.h"
 #include "engine/platform/Window.h"
+#include "engine/platform/WindowLoop.h"
 #include "tests/engine/platform/PointerTarget.h"
+#include "tests/support/DyingUi.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -74,6 +76,27 @@ TEST_F(WindowTest, MouseInWindowPointsLandOnDrawablePixels) {
   World().RunFrames(1);
   ASSERT_EQ(log.heard.size(), 1u);
   EXPECT_EQ(log.heard[0].at, Vec2(200, 500));
+}
+
+// The loop draws each frame inside it, at step 8: a graphic destroyed in that
+// frame (at step 9 or 10, or with its scene at step 10) is still alive then, and
+// no draw ever sees a freed one.
+TEST_F(WindowTest, TheLoopDrawsEachFrameBeforeItsDestructionsAndSceneLoad) {
+  testing_support::RegisterDyingUiScenes(World());
+  World().OpenScene("Dying UI");
+  WindowLoop loop(World(), *window, *pump);
+  std::vector<std::size_t> drawn;
+  std::string freed;
+  loop.draw = [&] {
+    if (freed.empty()) freed = testing_support::FirstFreedGraphic(World());
+    drawn.push_back(World().FindSubsystem<UiSystem>()->DrawList().size());
+  };
+  loop.Run({.frames = 5});
+  EXPECT_EQ(freed, "");
+  // Frame 2 still shows the red image it destroys, frame 3 the green label,
+  // frame 4 the scene it replaces; frame 5 the new scene's one image.
+  EXPECT_THAT(drawn, testing::ElementsAre(3u, 3u, 2u, 1u, 1u));
+  EXPECT_EQ(World().ActiveSceneName(), "Dying UI, after");
 }
 
 }  // namespace

@@ -44,8 +44,10 @@ class GlTest : public testing_support::WorldTest {
   void Draw() {
     World().RunFrames(1);
     renderer_->Render(World(), kWidth, kHeight);
-    context_->ReadPixels(pixels_);
+    ReadBack();
   }
+  // Reads what was drawn into the pixels At() looks at.
+  void ReadBack() { context_->ReadPixels(pixels_); }
   // A pixel, x from the left and y from the bottom, as the viewports count.
   Rgba At(int x, int y) const {
     const std::size_t i = (static_cast<std::size_t>(kHeight - 1 - y) * kWidth + static_cast<std::size_t>(x)) * 4;

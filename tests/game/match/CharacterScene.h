@@ -12,13 +12,14 @@
 #include "game/match/GroundDetector.h"
 #include "game/match/HeighChecker.h"
 #include "game/match/PlayerMovement.h"
+#include "game/world/Playfield.h"
 #include "tests/support/TestWorld.h"
 
 namespace testing_support {
 
-inline constexpr int kGroundLayer = 8;
-inline constexpr int kObstacleLayer = 9;
-inline constexpr int kPlayerLayer = 10;
+inline constexpr int kGroundLayer = Playfield::Layer::Cells;
+inline constexpr int kObstacleLayer = Playfield::Layer::Obstacles;
+inline constexpr int kPlayerLayer = Playfield::Layer::Characters;
 inline constexpr float kRestHeight = 0.8f;  // a 0.6 box on cells whose tops are at 0.5
 inline constexpr const char* kMovePath = "Test/Move";
 
@@ -44,8 +45,10 @@ class CharacterTest : public WorldTest {
   engine::InputSystem& In() { return World().GetSubsystem<engine::InputSystem>(); }
   engine::AudioRecorder& Sounds() { return World().GetSubsystem<engine::AudioEngine>().recorder; }
 
-  // Cells at x = xMin..xMax, z = zMin..zMax.
-  void BuildFloor(int xMin = -11, int xMax = 11, int zMin = -3, int zMax = 3) {
+  // Cells at x = xMin..xMax, z = zMin..zMax: by default the playfield and a
+  // column beyond either edge, so that a refused hop is refused by the rule.
+  void BuildFloor(int xMin = Playfield::kLeftBorderColumn - 1, int xMax = Playfield::kRightBorderColumn, int zMin = -3,
+                  int zMax = 3) {
     for (int z = zMin; z <= zMax; ++z) {
       for (int x = xMin; x <= xMax; ++x) AddCell(engine::Vec3(static_cast<float>(x), 0.0f, static_cast<float>(z)));
     }

@@ -90,10 +90,12 @@ struct RefusedCase {
 };
 
 TEST_F(CharacterTest, HopsIntoObstaclesOrOutOfThePlayfieldAreRefusedButStillTurn) {
+  constexpr float kFirst = Playfield::kFirstColumn, kLast = Playfield::kLastColumn;
   const std::vector<RefusedCase> cases = {
-      {"right from the last column", {10, 0, 0}, {1, 0}, -1, false, false},
-      {"left from the first column", {-9, 0, 0}, {-1, 0}, -1, false, false},
-      {"left from the last column is fine", {10, 0, 0}, {-1, 0}, -1, false, true},
+      {"right from the last column", {kLast, 0, 0}, {1, 0}, -1, false, false},
+      {"left from the first column", {kFirst, 0, 0}, {-1, 0}, -1, false, false},
+      {"left from the last column is fine", {kLast, 0, 0}, {-1, 0}, -1, false, true},
+      {"right from the first column is fine", {kFirst, 0, 0}, {1, 0}, -1, false, true},
       {"a tree ahead", {0, 0, 0}, {0, 1}, kObstacleLayer, false, false},
       {"a trigger on the obstacle layers blocks too", {0, 0, 0}, {0, 1}, kObstacleLayer, true, false},
       {"something on another layer does not block", {0, 0, 0}, {0, 1}, 3, true, true},

@@ -1,7 +1,12 @@
 // Persistent variables: notification, file names, file contents, load, erase.
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <bit>
+#include <cfloat>
 #include <fstream>
 #include <vector>
 
@@ -107,11 +112,18 @@ TEST_F(VariableTest, ValuesRoundTripThroughTheirFiles) {
   // Hand-edited numbers beyond a float's range read as the infinity on their side.
   f.redeableFile = true;
   const std::string path = Folder() + std::to_string(NameHash("speed")) + ".save";
-  for (const auto& [text, expected] : {std::pair{"1e39", std::numeric_limits<float>::infinity()},
-                                       std::pair{"-1e300", -std::numeric_limits<float>::infinity()}}) {
+  for (const auto& [text, expected] :
+       {std::pair{"1e39", std::numeric_limits<float>::infinity()},
+        std::pair{"-1e300", -std::numeric_limits<float>::infinity()},
+        std::pair{"1e400", std::numeric_limits<float>::infinity()},
+        std::pair{"-1e400", -std::numeric_limits<float>::infinity()}, std::pair{"3.4028235e+38", FLT_MAX}}) {
     { std::ofstream(path, std::ios::binary) << text; }
     f.LoadData();
     EXPECT_EQ(f.value, expected) << text;
+    f.SaveData();  // written back in a form that reads as the same value
+    f.value = 0;
+    f.LoadData();
+    EXPECT_EQ(f.value, expected) << text << " written back as " << Slurp(path);
   }
   StringVariable s;
   s.name = "who";
@@ -121,6 +133,23 @@ TEST_F(VariableTest, ValuesRoundTripThroughTheirFiles) {
   s.value.clear();
   s.LoadData();
   EXPECT_EQ(s.value, "\xF0\x9F\x90\xB8 frog");
+}
+
+TEST_F(VariableTest, FloatsAtTheEdgeOfTheirRangeReadBackBitForBit) {
+  FloatVariable f;
+  f.name = "edge";
+  const float inf = std::numeric_limits<float>::infinity();
+  for (bool readable : {true, false}) {
+    f.redeableFile = readable;
+    for (float x : {FLT_MAX, -FLT_MAX, inf, -inf, FLT_MIN, -0.0f, std::numeric_limits<float>::denorm_min()}) {
+      f.value = x;
+      f.SaveData();
+      f.value = 1.0f;
+      f.LoadData();
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(f.value), std::bit_cast<std::uint32_t>(x))
+          << x << " readable " << readable;
+    }
+  }
 }
 
 TEST_F(VariableTest, AMissingFileWarnsAndKeepsTheValue) {
@@ -203,7 +232,8 @@ TEST_F(VariableTest, AFailedSaveThrowsAndKeepsTheOldFileWhole) {
   v.value = 12;
   v.SaveData();
   const std::string path = Folder() + std::to_string(NameHash("best")) + ".save";
-  std::filesystem::create_directory(path + ".tmp");  // the temporary file cannot be made
+  // The temporary file cannot be made: a folder stands where it would go.
+  std::filesystem::create_directory(fmt::format("{}.lanehop-{}.tmp", path, getpid()));
   v.value = 99;
   EXPECT_THROW(v.SaveData(), std::system_error);
   v.LoadData();
