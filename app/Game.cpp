@@ -16,6 +16,7 @@
 #include "engine/platform/EventPump.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowLoop.h"
+#include "engine/render/gl/FrameCapture.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/GlRenderer.h"
 
@@ -54,7 +55,7 @@ int NoDisplay(const std::string& reason) {
       "  lanehop --headless --audio-out mix.wav      write the sound to a WAV file\n",
       reason.c_str());
   std::fflush(stdout);
-  return 0;
+  return 1;  // the game did not run: scripts can tell
 }
 
 std::string ChooseScene(const LaunchOptions& o, const engine::World& world) {
@@ -157,14 +158,8 @@ int RunScreenshot(engine::World& world, const LaunchOptions& o) {
   engine::gl::GlRenderer renderer(ChooseRendererSettings(o));
   // The picture is of the last frame run: --frames, else --seconds of the
   // virtual clock (as a headless run counts them), else a default.
-  if (o.frames >= 0) {
-    world.RunFrames(o.frames);
-  } else if (o.seconds >= 0.0) {
-    world.RunSeconds(o.seconds);
-  } else {
-    world.RunFrames(kScreenshotDefaultFrames);
-  }
-  renderer.Render(world, world.screen.width, world.screen.height);
+  const int frames = o.frames >= 0 ? o.frames : o.seconds >= 0.0 ? world.FramesIn(o.seconds) : kScreenshotDefaultFrames;
+  engine::gl::RunFramesDrawingTheLast(world, renderer, frames, world.screen.width, world.screen.height);
   const bool written = context->SavePng(o.screenshot);
   if (written) {
     engine::Log::Info(
@@ -173,6 +168,30 @@ int RunScreenshot(engine::World& world, const LaunchOptions& o) {
   Finish(world, o);
   world.Shutdown();
   return written ? 0 : 1;
+}
+
+// A path the run would fail on later, refused before anything starts: the data
+// folder must be a folder, and a sound capture must not replace a device or a folder.
+bool UsablePaths(const LaunchOptions& o, const std::filesystem::path& dataDir) {
+  std::error_code ec;
+  if (std::filesystem::exists(dataDir, ec) && !std::filesystem::is_directory(dataDir, ec)) {
+    std::fprintf(stderr, "lanehop: the data folder '%s'%s is not a folder\n", dataDir.c_str(),
+                 o.dataDir.empty() ? " (LANEHOP_DATA_DIR)" : " (--data-dir)");
+    return false;
+  }
+  if (!o.audioOut.empty() && std::filesystem::exists(o.audioOut, ec) &&
+      !std::filesystem::is_regular_file(o.audioOut, ec)) {
+    std::fprintf(stderr, "lanehop: --audio-out '%s' exists and is not a regular file; not replacing it\n",
+                 o.audioOut.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::string SceneList(const engine::World& world) {
+  std::string names;
+  for (const auto& name : world.SceneNames()) names += (names.empty() ? "" : ", ") + name;
+  return names;
 }
 
 }  // namespace
@@ -187,22 +206,24 @@ int RunGame(const LaunchOptions& o) {
   if (windowed && !HasDisplay()) return NoDisplay("no display was found (DISPLAY and WAYLAND_DISPLAY are not set)");
   engine::WorldOptions wo;
   wo.dataDir = engine::ResolveDataDir(o.dataDir);
+  if (!UsablePaths(o, wo.dataDir)) return 2;
+  // The log opens first, so that what the preferences say on loading reaches it.
+  wo.logFile = engine::ResolveStateDir() / "lanehop.log";
   // A headless run is reproducible by default; a played game varies unless seeded.
   wo.seed = o.seed.value_or(windowed ? static_cast<std::uint32_t>(WallClockMs()) : 0u);
   wo.clockEpochMs = windowed ? WallClockMs() : 0;
   engine::World world(wo);
   world.log.showDebug = o.verbose;
-  const auto logFile = engine::ResolveStateDir() / "lanehop.log";
-  world.log.OpenFile(logFile);
   ApplyDeviceProfile(*profile, world.screen);
 
   content::RegisterAll(world);
   const std::string scene = ChooseScene(o, world);
   if (!world.HasScene(scene)) {
-    std::fprintf(stderr, "lanehop: there is no scene named '%s'\n", scene.c_str());
+    std::fprintf(stderr, "lanehop: there is no scene named '%s'; the scenes are: %s\n", scene.c_str(),
+                 SceneList(world).c_str());
     return 2;
   }
-  LogStartup(world, o, scene, wo.seed, logFile);
+  LogStartup(world, o, scene, wo.seed, wo.logFile);
   auto& audio = world.GetSubsystem<engine::AudioEngine>();
   // A played game sounds through the device (silent, with a log line, without one).
   if (!audio.OpenOutput(o.audioOut, windowed) && !o.audioOut.empty()) {

@@ -21,10 +21,11 @@ namespace {
 CLI::Validator RunLength(double limit, const char* unit) {
   return CLI::Validator(
       [limit, unit](std::string& text) -> std::string {
-        if (!text.empty() && text[0] == '-') return "must be 0 or more, not " + text;
+        // The number first, then its sign: " -5" is negative too.
         char* end = nullptr;
         const double value = std::strtod(text.c_str(), &end);
         if (end == text.c_str() || *end != '\0') return std::string();  // not a number: the conversion says so
+        if (std::signbit(value) && value != 0.0) return "must be 0 or more, not " + text;
         if (!std::isfinite(value)) return "must be a finite number, not " + text;
         if (value > limit) return fmt::format("must be at most {:.0f} {}, not {}", limit, unit, text);
         return std::string();
@@ -86,7 +87,7 @@ ParseResult ParseLaunchOptions(int argc, const char* const* argv) {
                  "Run this many seconds, then quit (headless: 3 unless --frames; a screenshot is of the last)")
       ->check(RunLength(kMaxRunSeconds, "seconds"));
   auto* seedOption = cli.add_option("--seed", seed, "Seed of the random generator");
-  cli.add_option("--scene", o.scene, "Start in this scene instead of the main menu");
+  auto* sceneOption = cli.add_option("--scene", o.scene, "Start in this scene instead of the main menu");
   cli.add_option("--screenshot", o.screenshot,
                  "Render offscreen (no display needed) and write a PNG after --frames frames or --seconds "
                  "(30 frames unless given)");
@@ -113,6 +114,12 @@ ParseResult ParseLaunchOptions(int argc, const char* const* argv) {
     return result;
   }
   if (*seedOption) o.seed = seed;
+  if (*sceneOption && o.scene.empty()) {
+    result.exit = true;
+    result.exitCode = 2;
+    result.message = "--scene: give the name of a scene\nRun with --help for more information.\n";
+    return result;
+  }
   for (const auto& p : presses) {
     ScriptedPress press;
     if (!ParsePress(p, press)) {

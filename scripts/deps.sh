@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(g++ cmake make ninja-build pkg-config
   libsdl2-dev libepoxy-dev libstb-dev libbullet-dev libsqlitecpp-dev nlohmann-json3-dev
-  libcli11-dev libfmt-dev libspdlog-dev libglm-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libcli11-dev libfmt-dev libglm-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth)
 
 missing=()

@@ -2,6 +2,7 @@
 // errors, the no-display message, and seeded headless runs that repeat.
 #include <gmock/gmock.h>
 
+#include <fstream>
 #include <regex>
 
 #include "tests/app/RunLanehop.h"
@@ -51,6 +52,9 @@ TEST_F(CommandLineTest, BadOptionsAreRefusedClearly) {
   } cases[] = {
       {{"--bogus"}, "--bogus"},
       {{"--frames", "-3"}, "--frames: must be 0 or more"},
+      {{"--frames", " -7"}, "--frames: must be 0 or more"},
+      {{"--seconds", " -5"}, "--seconds: must be 0 or more"},
+      {{"--seconds", "\t-0.5"}, "--seconds: must be 0 or more"},
       {{"--seconds", "soon"}, "--seconds"},
       {{"--seconds", "inf"}, "--seconds: must be a finite number, not inf"},
       {{"--seconds", "nan"}, "--seconds: must be a finite number, not nan"},
@@ -62,8 +66,13 @@ TEST_F(CommandLineTest, BadOptionsAreRefusedClearly) {
       {{"--press", "W"}, "not KEY@SECONDS"},
       {{"--press", "W@nan"}, "not KEY@SECONDS"},
       {{"--audio-out", "x.wav"}, "--audio-out needs --headless"},
-      {{"--headless", "--scene", "Nowhere"}, "no scene named 'Nowhere'"},
+      {{"--headless", "--scene", "Nowhere"}, "no scene named 'Nowhere'; the scenes are: MainMenu, "},
+      {{"--headless", "--scene", ""}, "--scene: give the name of a scene"},
+      {{"--headless", "--data-dir", (home.Path() / "a-file").string()}, "is not a folder"},
+      {{"--headless", "--audio-out", "/dev/null"}, "'/dev/null' exists and is not a regular file"},
+      {{"--headless", "--audio-out", home.Path().string()}, "exists and is not a regular file"},
   };
+  std::ofstream(home.Path() / "a-file") << "not a folder";
   for (const auto& c : cases) {
     const auto run = Run(c.args);
     EXPECT_EQ(run.exitCode, 2) << c.args[0] << " " << (c.args.size() > 1 ? c.args[1] : "");
@@ -71,7 +80,7 @@ TEST_F(CommandLineTest, BadOptionsAreRefusedClearly) {
   }
 }
 
-TEST_F(CommandLineTest, WithoutADisplayItSaysHowToRunHeadlessAndExitsCleanly) {
+TEST_F(CommandLineTest, WithoutADisplayItSaysHowToRunHeadlessAndFails) {
   struct Case {
     std::vector<std::string> env;
     const char* says;
@@ -83,7 +92,7 @@ TEST_F(CommandLineTest, WithoutADisplayItSaysHowToRunHeadlessAndExitsCleanly) {
   };
   for (const auto& c : cases) {
     const auto run = Run({"--frames", "5"}, c.env);
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, 1) << "the game did not run";
     EXPECT_THAT(run.output, HasSubstr(c.says));
     EXPECT_THAT(run.output, HasSubstr("lanehop --headless"));
     EXPECT_THAT(run.output, Not(HasSubstr("Finished after")));
@@ -117,6 +126,24 @@ TEST_F(CommandLineTest, TheLogFileNamesVersionPathsAndDevice) {
   EXPECT_THAT(*log, HasSubstr("lanehop 0."));
   EXPECT_THAT(*log, HasSubstr((home.Path() / "data").string()));
   EXPECT_THAT(*log, HasSubstr("device phone-notch (1170x2532, mobile)"));
+  EXPECT_THAT(*log, testing::ContainsRegex("(^|\n) *[0-9]+\\.[0-9]{3} lanehop 0\\.")) << "lines begin with seconds";
+}
+
+// What the preferences say while loading reaches the log file, and each run
+// starts a fresh log, keeping the previous ones numbered.
+TEST_F(CommandLineTest, PreferenceWarningsReachTheLogAndEachRunStartsAFreshOne) {
+  std::filesystem::create_directories(home.Path() / "data");
+  std::ofstream(home.Path() / "data/preferences.json") << "{broken";
+  ASSERT_EQ(Run({"--headless", "--frames", "1"}).exitCode, 0);
+  ASSERT_EQ(Run({"--headless", "--frames", "2"}).exitCode, 0);
+  const auto state = home.Path() / "state/lanehop";
+  const auto last = engine::ReadFile(state / "lanehop.log").value_or("");
+  const auto previous = engine::ReadFile(state / "lanehop.1.log").value_or("");
+  EXPECT_THAT(previous, HasSubstr("Preferences: "));
+  EXPECT_THAT(previous, HasSubstr("could not be read"));
+  EXPECT_THAT(previous, HasSubstr("Finished after 1 frames"));
+  EXPECT_THAT(last, HasSubstr("Finished after 2 frames"));
+  EXPECT_THAT(last, Not(HasSubstr("Finished after 1 frames"))) << "not appended to the last run's";
 }
 
 }  // namespace

@@ -76,4 +76,31 @@ TEST(SoundCaptureTest, AScriptedHopIsHeardAtItsMomentAndOnlyThen) {
   EXPECT_LT(Level(still, 0.0, 5.0), 1e-4);
 }
 
+// A capture that cannot be completed (the disk fills: here a file size limit)
+// leaves neither a half file nor its temporary file; the run goes on to its end.
+TEST(SoundCaptureTest, AFullDiskLeavesNoHalfCaptureBehind) {
+  testing_support::TempDir home;
+  const auto wav = home.Path() / "long.wav";
+  // 64 KiB of file at most; SIGXFSZ ignored, so a write past it fails with EFBIG as on a full disk.
+  const auto run = testing_support::RunProgram(
+      "/bin/bash",
+      {"-c", "ulimit -f 64 && trap '' XFSZ && exec \"$0\" \"$@\"", LANEHOP_BINARY, "--headless", "--scene",
+       "Playground", "--seconds", "3", "--audio-out", wav.string()},
+      home.Path());
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_THAT(run.output, testing::HasSubstr("Finished after 180 frames"));
+  EXPECT_THAT(run.output, testing::HasSubstr("Could not complete the audio capture"));
+  EXPECT_FALSE(std::filesystem::exists(wav));
+  EXPECT_FALSE(std::filesystem::exists(wav.string() + ".part"));
+}
+
+// A path that is not a regular file is never replaced by the capture.
+TEST(SoundCaptureTest, ADeviceIsNeverReplaced) {
+  testing_support::TempDir home;
+  const auto run =
+      testing_support::RunLanehop({"--headless", "--frames", "3", "--audio-out", "/dev/null"}, home.Path());
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+}
+
 }  // namespace

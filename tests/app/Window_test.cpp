@@ -1,6 +1,7 @@
 // With a display, lanehop opens its window, runs, and closes the normal way.
 // The display is a virtual X server started here (skipped without Xvfb).
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -19,8 +20,9 @@ class VirtualDisplay {
   VirtualDisplay() {
     if (access("/usr/bin/Xvfb", X_OK) != 0) return;
     int n = 90 + static_cast<int>(getpid() % 500);  // away from the displays people use
-    while (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) ++n;
-    const std::string name = ":" + std::to_string(n);
+    // fmt, not chained string additions: g++ 12 warns (-Wrestrict) on those in release builds.
+    while (std::filesystem::exists(fmt::format("/tmp/.X{}-lock", n))) ++n;
+    const std::string name = fmt::format(":{}", n);
     pid_ = fork();
     if (pid_ == 0) {
       const int null = open("/dev/null", O_WRONLY);
@@ -31,7 +33,7 @@ class VirtualDisplay {
       _exit(127);
     }
     // Ready once its socket is there (a few tenths of a second).
-    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+    const std::string socket = fmt::format("/tmp/.X11-unix/X{}", n);
     for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i) usleep(50'000);
     if (std::filesystem::exists(socket)) display_ = name;
   }
