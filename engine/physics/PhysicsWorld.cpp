@@ -114,6 +114,18 @@ void PhysicsWorld::Impl::WakeBodies() {
   for (RigidBody* b : bodies) b->binding_->body->activate(true);
 }
 
+void PhysicsWorld::OverlappingLayerPairs(std::vector<std::pair<int, int>>& out) const {
+  auto* cache = const_cast<btDbvtBroadphase&>(impl_->broadphase).getOverlappingPairCache();
+  const btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+  for (int i = 0; i < pairs.size(); ++i) {
+    const auto layerOf = [](const btBroadphaseProxy* p) {
+      return std::countr_zero(static_cast<std::uint32_t>(p->m_collisionFilterGroup));
+    };
+    const int a = layerOf(pairs[i].m_pProxy0), b = layerOf(pairs[i].m_pProxy1);
+    out.emplace_back(std::min(a, b), std::max(a, b));
+  }
+}
+
 std::uint64_t PhysicsWorld::LibraryAllocationCount() { return BulletMemory().HeapAllocations(); }
 std::uint64_t PhysicsWorld::LibraryBlockCount() { return BulletMemory().Requests(); }
 

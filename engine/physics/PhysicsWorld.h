@@ -13,6 +13,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Subsystem.h"
@@ -55,6 +57,9 @@ class PhysicsWorld final : public Subsystem {
   static std::uint64_t LibraryAllocationCount();
   static std::uint64_t LibraryBlockCount();
   int ColliderCount() const;  // colliders in the simulation, static and attached
+  // The layers of every pair the broadphase holds now (each pair once, the
+  // lower layer first), for tests of the collision matrix.
+  void OverlappingLayerPairs(std::vector<std::pair<int, int>>& out) const;
 
  private:
   friend class Collider;

@@ -1,6 +1,7 @@
 // Sphere sweeps against layer masks, with the rule for triggers.
 #include <gmock/gmock.h>
 
+#include "game/world/Playfield.h"
 #include "tests/engine/physics/PhysicsScene.h"
 
 using namespace physics_test;
@@ -10,20 +11,23 @@ namespace {
 using SweepsTest = PhysicsTest;
 
 TEST_F(SweepsTest, ASweepReportsWhatItTouchesFirst) {
-  SceneObject& tree = Cell({0, 0.5f, 1.5f}, nullptr, 8);
+  SceneObject& tree = Cell({0, 0.5f, 1.5f}, nullptr, Playfield::Layer::Cells);
   CastHit hit;
-  ASSERT_TRUE(Physics::SphereCast({0, 0.5f, 0}, 0.4f, {0, 0, 2}, hit, 1.0f, LayerBit(8)));
+  ASSERT_TRUE(Physics::SphereCast({0, 0.5f, 0}, 0.4f, {0, 0, 2}, hit, 1.0f, LayerBit(Playfield::Layer::Cells)));
   EXPECT_EQ(hit.collider, tree.GetComponent<BoxCollider>());
   EXPECT_NEAR(hit.distance, 0.6f, 1e-3f);
   EXPECT_NEAR(hit.point.z, 1.0f, 1e-3f);
   EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
-  EXPECT_FALSE(Physics::SphereCast({0, 0.5f, 0}, 0.4f, {0, 0, 1}, 0.5f, LayerBit(8))) << "too short";
-  EXPECT_FALSE(Physics::SphereCast({0, 0.5f, 0}, 0.4f, {0, 0, -1}, 1.0f, LayerBit(8))) << "the other way";
-  EXPECT_FALSE(Physics::SphereCast({0, 0.5f, 0}, 0.4f, {0, 0, 0}, 1.0f, LayerBit(8))) << "no direction";
+  EXPECT_FALSE(Physics::SphereCast({0, 0.5f, 0}, 0.4f, {0, 0, 1}, 0.5f, LayerBit(Playfield::Layer::Cells)))
+      << "too short";
+  EXPECT_FALSE(Physics::SphereCast({0, 0.5f, 0}, 0.4f, {0, 0, -1}, 1.0f, LayerBit(Playfield::Layer::Cells)))
+      << "the other way";
+  EXPECT_FALSE(Physics::SphereCast({0, 0.5f, 0}, 0.4f, {0, 0, 0}, 1.0f, LayerBit(Playfield::Layer::Cells)))
+      << "no direction";
 }
 
 TEST_F(SweepsTest, MasksAndTheTriggerRuleChooseWhatCounts) {
-  constexpr int kTrees = 8, kPickups = 9;
+  constexpr int kTrees = Playfield::Layer::Obstacles, kPickups = Playfield::Layer::Pickups;
   Cell({0, 0.5f, 1.5f}, nullptr, kTrees);
   Cell({3, 0.5f, 1.5f}, nullptr, kPickups).GetComponent<BoxCollider>()->SetTrigger(true);
   struct Case {
