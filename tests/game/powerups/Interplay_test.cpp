@@ -106,7 +106,7 @@ TEST_F(InterplayTest, ADeathEndsEveryHolderWhileTheRealTimeCountdownsRunOn) {
   EXPECT_FLOAT_EQ(Time::Scale(), 0.1f);
   World().RunSeconds(1.5);
   EXPECT_GT(Vignette(*p2), 0.9f);  // the ink of the dead player still darkens the other's view
-  World().RunSeconds(5.5);  // 1 in, 5 held, 1 out
+  World().RunSeconds(5.5);         // 1 in, 5 held, 1 out
   EXPECT_FLOAT_EQ(Time::Scale(), 1.0f);
   EXPECT_LT(Vignette(*p2), 2.0f / 60.0f);
 }
@@ -122,6 +122,24 @@ TEST_F(InterplayTest, FreezingAndSlowMotionOnOneCharacterEachEndByItsOwnRule) {
   Press(1);
   World().RunFrames(10);
   EXPECT_NEAR(At(*p1).z, 1.0f, 1e-3f);
+}
+
+TEST_F(InterplayTest, PickupsOnATeleportsWayAreTakenAsUsual) {
+  Velloran::BuffPickup& second = MakePickup({-2.0f, 1.0f, 2.0f});
+  ShowEffect(second, kTeleport);  // a second teleport: the duplicate toast
+  Velloran::BuffPickup& freeze = MakePickup({-2.0f, 1.0f, 3.0f});
+  ShowEffect(freeze, kFreezing);  // another effect: starts alongside
+  Give(*p1, Teleport(5.0f));
+  World().RunSeconds(0.8);
+  EXPECT_NEAR(At(*p1).z, 5.0f, 1e-3f);
+  EXPECT_FALSE(second.Object().ActiveSelf());
+  EXPECT_THAT(Toasts(), testing::UnorderedElementsAre(
+                            "<b><color=#0000FF>Player1</color></b> destroy <b><color=green>Teleport</color></b>",
+                            "<b><color=#0000FF>Player1</color></b> activate <b><color=green>Freezing</color></b>"));
+  EXPECT_EQ(Holders(*p1), 1);  // the teleport has ended; the freeze holds
+  EXPECT_NE(
+      dynamic_cast<Velloran::FreezingBehavior*>(p1->GetComponent<Velloran::EffectBehaviorComponent>()->Behavior()),
+      nullptr);
 }
 
 }  // namespace

@@ -19,19 +19,6 @@ class PickupTest : public testing_support::PowerUpTest {
     World().RegisterScene(name, [](engine::World&) {});
     World().OpenScene(name);
   }
-  // A pickup from the content's template, standing where the spawner puts one: (x, 1, z).
-  BuffPickup& MakePickup(Vec3 at, const engine::Template& t = content::PickupTemplate()) {
-    SceneObject& o = World().Instantiate(t, at, Quat(1, 0, 0, 0));
-    return *o.GetComponent<BuffPickup>();
-  }
-  // Hands the pickup out again until it shows the effect at `index`.
-  static void ShowEffect(BuffPickup& pickup, int index) {
-    for (int i = 0; i < 200 && pickup.Index() != index; ++i) {
-      pickup.Object().SetActive(false);
-      pickup.Object().SetActive(true);
-    }
-    ASSERT_EQ(pickup.Index(), index);
-  }
   // Player 1 on the floor at z 0 and a pickup one hop ahead.
   BuffPickup& Setup(int index) {
     BuildFloor();

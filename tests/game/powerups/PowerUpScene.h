@@ -91,6 +91,20 @@ class PowerUpTest : public CharacterTest {
     return static_cast<int>(found.size());
   }
 
+  // A pickup from the content's template, standing where the spawner puts one: (x, 1, z).
+  Velloran::BuffPickup& MakePickup(engine::Vec3 at, const engine::Template& t = content::PickupTemplate()) {
+    engine::SceneObject& o = World().Instantiate(t, at, engine::Quat(1, 0, 0, 0));
+    return *o.GetComponent<Velloran::BuffPickup>();
+  }
+  // Hands the pickup out again until it shows the effect at `index`.
+  static void ShowEffect(Velloran::BuffPickup& pickup, int index) {
+    for (int i = 0; i < 200 && pickup.Index() != index; ++i) {
+      pickup.Object().SetActive(false);
+      pickup.Object().SetActive(true);
+    }
+    ASSERT_EQ(pickup.Index(), index);
+  }
+
   // The texts of the toasts shown so far (each message keeps its last text).
   std::vector<std::string> Toasts() {
     std::vector<std::string> texts;
