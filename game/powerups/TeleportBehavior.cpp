@@ -38,7 +38,10 @@ void TeleportBehavior::OnInit(EffectBehaviorComponent& holder) {
     trailObject = trail;
     effect = trail.GetComponent<ShurikenBakedMeshEmitter>();
     if (ShurikenBakedMeshEmitter* emitter = effect.Get()) {
-      emitter->SetSkin(picker.GetComponentInChildren<engine::SkinnedMeshRenderer>());
+      engine::SkinnedMeshRenderer* skin = picker.GetComponentInChildren<engine::SkinnedMeshRenderer>();
+      emitter->SetSkin(skin);
+      // Snapshots are in the skin's own space: emitted from where the skin stands, the copies line up with it.
+      if (skin) trail.transform.SetPosition(skin->GetTransform().Position());
       emitter->SetEmit(true);
     }
   }

@@ -54,6 +54,7 @@ class PowerUpTest : public CharacterTest {
       pm.obstacleMask = engine::LayerBit(Playfield::Layer::Obstacles);
 
       engine::SceneObject& body = World().CreateObject("Body", &o.transform);
+      body.transform.SetLocalPosition({0.0f, -0.3f, 0.0f});  // feet on the ground, as the game's looks stand
       auto& skin = body.AddComponent<engine::SkinnedMeshRenderer>();
       skin.sharedMesh =
           engine::MeshBuilder().Box(engine::Vec3(0.0f), engine::Vec3(0.6f), engine::Color::White()).Build("B");

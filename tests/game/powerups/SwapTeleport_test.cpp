@@ -140,7 +140,9 @@ TEST_F(SwapTest, AFixedDistanceLandsThereExactlyAndTheTrailGoesAtTheEnd) {
   auto* trail = p1->GetComponentInChildren<Velloran::ShurikenBakedMeshEmitter>();
   ASSERT_NE(trail, nullptr);
   EXPECT_TRUE(trail->Emit());
-  EXPECT_EQ(trail->skin.Get(), p1->GetComponentInChildren<SkinnedMeshRenderer>());
+  auto* skin = p1->GetComponentInChildren<SkinnedMeshRenderer>();
+  EXPECT_EQ(trail->skin.Get(), skin);
+  EXPECT_EQ(trail->GetTransform().Position(), skin->GetTransform().Position());  // the copies line up with the skin
   World().RunFrames(1);
   EXPECT_NE(trail->Baked(), nullptr);  // the first snapshot in its first emitting frame
   World().RunSeconds(0.3);
