@@ -139,6 +139,23 @@ TEST_F(PickupTest, OnlyTheFirstHolderIsComparedWithThePickup) {
   EXPECT_THAT(Toasts(), testing::Contains(testing::HasSubstr("activate <b><color=green>Freezing")));
 }
 
+TEST_F(PickupTest, ASwapsHolderCountsAsHeldUntilTheEndOfItsFrame) {
+  OpenScene("Gameplay-Multi");
+  BuffPickup& first = Setup(3);  // swap
+  MakePlayer(2, {4.0f, testing_support::kRestHeight, 3.0f});
+  BuffPickup& second = MakePickup({0.0f, 1.0f, 1.0f});  // on the same cell: entered in the same step
+  ShowEffect(second, 3);
+  for (BuffPickup* p : {&first, &second})
+    p->onPickup.Join([](SceneObject& o) { o.SetActive(false); });  // as the spawner does
+  HopOnto();
+  EXPECT_THAT(Toasts(), testing::UnorderedElementsAre(
+                            "<b><color=#0000FF>Player1</color></b> activate <b><color=green>Swap</color></b>",
+                            "<b><color=#0000FF>Player1</color></b> destroy <b><color=green>Swap</color></b>"));
+  EXPECT_FALSE(first.Object().ActiveSelf());
+  EXPECT_FALSE(second.Object().ActiveSelf());
+  EXPECT_EQ(Holders(*player), 0);
+}
+
 TEST_F(PickupTest, PlayerTwoIsNamedInRed) {
   OpenScene("Gameplay-Multi");
   BuildFloor();
