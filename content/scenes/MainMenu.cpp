@@ -5,6 +5,7 @@
 #include "content/match/MatchContent.h"
 #include "content/menus/AvatarSprites.h"
 #include "content/menus/Credits.h"
+#include "content/menus/MenuBackdrop.h"
 #include "content/menus/MenuWidgets.h"
 #include "content/menus/SettingsContent.h"
 #include "content/ui/UiResources.h"
@@ -39,29 +40,6 @@ constexpr float kHoldFillSpeed = 1.0f;  // a second of holding joins
 const Place kBackPlace{.position = {-375.0f, 392.0f}, .size = {190.0f, 84.0f}};
 const ButtonLook kBackLook{.fill = Palette::kButton, .text = Palette::kButtonText, .fontSize = 40.0f};
 
-// A flat sky over grass, with two bands of road and a river, behind the menus.
-void BuildBackdrop(World& world) {
-  SceneObject& root = world.CreateObject("Backdrop");
-  root.AddComponent<RectTransform>();
-  root.AddComponent<Canvas>().sortingOrder = 0;
-  struct Band {
-    float from, to;
-    Color color;
-  };
-  const Band bands[] = {{0.00f, 1.00f, Palette::kBackdrop},       {0.00f, 0.16f, {0.47f, 0.72f, 0.30f, 1}},
-                        {0.16f, 0.26f, {0.30f, 0.31f, 0.34f, 1}}, {0.26f, 0.32f, {0.55f, 0.80f, 0.36f, 1}},
-                        {0.32f, 0.40f, {0.27f, 0.55f, 0.85f, 1}}, {0.40f, 0.46f, {0.55f, 0.80f, 0.36f, 1}}};
-  for (const Band& b : bands) {
-    SceneObject& o = world.CreateObject("Band", &root.transform);
-    auto& r = o.AddComponent<RectTransform>();
-    r.SetAnchors({0.0f, b.from}, {1.0f, b.to});
-    r.sizeDelta = {0.0f, 0.0f};
-    auto& image = o.AddComponent<Image>();
-    image.color = b.color;
-    image.raycastTarget = false;
-  }
-}
-
 struct MainPanel {
   UIPopup* popup;
   Button *play, *settings, *achievements, *leaderboard, *credits, *exit;
@@ -70,10 +48,16 @@ struct MainPanel {
 MainPanel BuildMainPanel(World& world, Transform& safe) {
   UIPopup& popup = menus::MakePanel(world, safe, "MainPanel", true);
   Transform& p = popup.GetTransform();
-  menus::MakeLabel(world, p, "Title", "<b>lane</b><color=#FFD23F><b>hop</b></color>",
-                   {.position = {0.0f, 330.0f}, .size = {1400.0f, 220.0f}}, 170.0f, true);
-  menus::MakeLabel(world, p, "Tagline", "Hop across endless lanes. Mind the traffic!",
-                   {.position = {0.0f, 205.0f}, .size = {1400.0f, 60.0f}}, 40.0f);
+  // Each title line over a soft shadow of itself, to read over the busy world behind.
+  auto titled = [&](const char* name, const char* text, const char* shadowText, float y, float height, float size) {
+    auto& shadow = menus::MakeLabel(world, p, "Shadow", shadowText,
+                                    {.position = {5.0f, y - 6.0f}, .size = {1400.0f, height}}, size, true);
+    shadow.color = {0.05f, 0.08f, 0.15f, 0.55f};
+    menus::MakeLabel(world, p, name, text, {.position = {0.0f, y}, .size = {1400.0f, height}}, size, true);
+  };
+  titled("Title", "lane<color=#FFD23F>hop</color>", "lanehop", 330.0f, 220.0f, 170.0f);
+  titled("Tagline", "Hop across endless lanes. Mind the traffic!", "Hop across endless lanes. Mind the traffic!",
+         205.0f, 60.0f, 40.0f);
   const ButtonLook small{.fontSize = 40.0f};
   MainPanel m{&popup};
   m.play = &menus::MakeButton(world, p, "PlayButton", "Play", {.position = {0, 70}, .size = {640, 140}},
@@ -244,7 +228,7 @@ UIPopup& BuildCreditsPanel(World& world, Transform& safe, UIPopup& mainPanel) {
 
 void BuildMainMenu(World& world) {
   AddMusicManager(world);
-  BuildBackdrop(world);
+  menus::BuildMenuBackdrop(world);
   SceneObject& safe = menus::MakeScreen(world, "MenuCanvas", kMenuCanvasOrder);
   menus::AddFocusNavigation(safe.transform.Parent()->Object());
   MainPanel m = BuildMainPanel(world, safe.transform);

@@ -1,0 +1,110 @@
+#include "content/menus/MenuBackdrop.h"
+
+#include "content/characters/CharacterLooks.h"
+#include "content/world/WorldLooks.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Renderer.h"
+
+using namespace engine;
+
+namespace content::menus {
+
+namespace {
+
+enum class Lane { Grass, Road, Water, Rails };
+constexpr int kFirstColumn = -13, kLastColumn = 14;
+constexpr int kFirstLane = -4;  // under the camera
+// Front to back, from the camera's feet to the horizon.
+constexpr Lane kLanes[] = {Lane::Grass, Lane::Grass, Lane::Grass, Lane::Grass, Lane::Grass, Lane::Road,
+                           Lane::Road,  Lane::Grass, Lane::Water, Lane::Water, Lane::Grass, Lane::Rails,
+                           Lane::Grass, Lane::Road,  Lane::Road,  Lane::Grass, Lane::Grass, Lane::Water,
+                           Lane::Grass, Lane::Grass, Lane::Road,  Lane::Grass, Lane::Grass, Lane::Grass};
+const Vec3 kSunDirection{0.45f, -1.0f, 0.5f};
+const Vec3 kCameraPosition{1.5f, 8.5f, -9.5f};
+const Vec3 kCameraTarget{0.0f, 0.0f, 2.5f};
+constexpr float kCharacterScale = 1.6f;  // larger than in a match: they greet the players
+
+void Place(World& world, const char* name, const std::shared_ptr<Mesh>& mesh, Vec3 at, float turnDegrees = 0.0f) {
+  SceneObject& o = world.CreateObject(name);
+  o.transform.SetPosition(at);
+  if (turnDegrees != 0.0f) o.transform.SetRotation(glm::angleAxis(glm::radians(turnDegrees), Vec3(0, 1, 0)));
+  o.AddComponent<MeshHolder>(mesh);
+  o.AddComponent<MeshRenderer>(GetWorldLooks().world);
+}
+
+std::shared_ptr<Mesh> CellOf(Lane lane, int z, int x) {
+  const WorldLooks& looks = GetWorldLooks();
+  switch (lane) {
+    case Lane::Grass:
+      return looks.grass[(z + x) & 1];
+    case Lane::Road:
+      return looks.road;
+    case Lane::Water:
+      return looks.water[(z + x) & 1];
+    case Lane::Rails:
+      return looks.rails;
+  }
+  return looks.grass[0];
+}
+
+void BuildLanes(World& world) {
+  const WorldLooks& looks = GetWorldLooks();
+  for (int i = 0; i < static_cast<int>(std::size(kLanes)); ++i) {
+    const Lane lane = kLanes[i];
+    const int z = kFirstLane + i;
+    const float y = lane == Lane::Water ? -0.15f : 0.0f;  // water lies a little lower than the bank
+    for (int x = kFirstColumn; x <= kLastColumn; ++x) {
+      Place(world, "Cell", CellOf(lane, z, x), Vec3(x, y - 0.5f, z));
+    }
+  }
+  struct Thing {
+    const std::shared_ptr<Mesh>& mesh;
+    Vec3 at;
+    float turn;
+  };
+  const Thing things[] = {
+      {looks.treeTall, {-9, 0, -2}, 0},   {looks.treeRound, {9, 0, -3}, 0}, {looks.treeSmall, {-12, 0, 0}, 0},
+      {looks.treeSmall, {11, 0, 0}, 0},   {looks.bigTree, {-10, 0, -1}, 0}, {looks.treeTall, {8, 0, 6}, 0},
+      {looks.treeRound, {-6, 0, 8}, 0},   {looks.treeTall, {12, 0, 12}, 0}, {looks.treeSmall, {-3, 0, 11}, 0},
+      {looks.bigTree, {6, 0, 15}, 0},     {looks.treeTall, {-9, 0, 14}, 0}, {looks.car, {-8, 0, 1}, 90},
+      {looks.truck, {9, 0, 2}, -90},      {looks.log, {-7, -0.15f, 4}, 0},  {looks.log, {6, -0.15f, 5}, 0},
+      {looks.lilyPad, {0, -0.15f, 4}, 0}, {looks.car, {4, 0, 9}, -90},      {looks.truck, {-10, 0, 10}, 90},
+      {looks.log, {-2, -0.15f, 13}, 0},   {looks.car, {10, 0, 16}, -90},    {looks.treeRound, {2, 0, 18}, 0},
+  };
+  for (const Thing& t : things) Place(world, "Thing", t.mesh, t.at, t.turn);
+}
+
+}  // namespace
+
+void BuildMenuBackdrop(World& world) {
+  SceneObject& sun = world.CreateObject("Sun");
+  sun.transform.SetRotation(LookRotation(glm::normalize(kSunDirection)));
+  sun.AddComponent<DirectionalLight>();
+
+  SceneObject& view = world.CreateObject("MenuCamera");
+  view.transform.SetPositionAndRotation(kCameraPosition, LookRotation(glm::normalize(kCameraTarget - kCameraPosition)));
+  auto& camera = view.AddComponent<Camera>();
+  camera.fieldOfView = 50.0f;
+
+  BuildLanes(world);
+  // The two players, waiting on the front grass, turned towards the camera:
+  // beside the menu's buttons on a wide screen, under them on a tall one.
+  const bool tall = world.screen.height > world.screen.width;
+  const float side = tall ? 1.1f : 4.3f;
+  const float front = tall ? -3.3f : -1.0f;
+  // Where the view's middle crosses that lane (the camera looks in from the right).
+  const float middle =
+      glm::mix(kCameraPosition.x, kCameraTarget.x, (front - kCameraPosition.z) / (kCameraTarget.z - kCameraPosition.z));
+  for (int skin = 0; skin < kSkinCount; ++skin) {
+    SceneObject& character = world.CreateObject(skin == 0 ? "Player 1" : "Player 2");
+    character.transform.SetPositionAndRotation(
+        Vec3(middle + side * (skin == 0 ? -1.0f : 1.0f), 0.0f, front),
+        glm::angleAxis(glm::radians(skin == 0 ? 155.0f : 205.0f), Vec3(0, 1, 0)));
+    character.transform.SetLocalScale(Vec3(tall ? kCharacterScale * 0.7f : kCharacterScale));
+    AddCharacterLook(world, character, skin);
+  }
+}
+
+}  // namespace content::menus
