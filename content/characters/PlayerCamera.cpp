@@ -37,8 +37,9 @@ void AddVignette(engine::World& world, engine::SceneObject& character, int playe
 
 engine::Rect PlayerViewport(int player, int players, bool upright) {
   if (players <= 1) return {0.0f, 0.0f, 1.0f, 1.0f};
-  if (upright) return {0.0f, player == 0 ? 0.5f : 0.0f, 1.0f, 0.5f};
-  return {player == 0 ? 0.0f : 0.5f, 0.0f, 0.5f, 1.0f};
+  constexpr float half = 0.5f - kSplitGap;
+  if (upright) return {0.0f, player == 0 ? 1.0f - half : 0.0f, 1.0f, half};
+  return {player == 0 ? 0.0f : 1.0f - half, 0.0f, half, 1.0f};
 }
 
 engine::SceneObject& BuildPlayerView(engine::World& world, engine::SceneObject& character, int player, int players) {

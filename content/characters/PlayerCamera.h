@@ -25,7 +25,9 @@ static_assert(kViewLayers[0] > Playfield::Layer::Pickups && kViewLayers[1] > Pla
 // Player p's part of the screen: the whole screen for one player; for two,
 // side by side (player 1 on the left) on a landscape screen, one above the
 // other (player 1 on top) on an upright one, where halves side by side would
-// be too narrow to show a lane.
+// be too narrow to show a lane. The halves leave a thin dark line between them
+// (`kSplitGap` of the screen on either side of the middle).
+inline constexpr float kSplitGap = 0.0012f;
 engine::Rect PlayerViewport(int player, int players, bool upright);
 
 // Makes player `player`'s camera ("Camera 1", "Camera 2") with its brain,

@@ -51,6 +51,7 @@ TEST_P(GameplayFramingTest, ShowsTheCharacterLowAndTheLanesAheadUpToTheTop) {
   ASSERT_FALSE(brains.empty());
   for (CameraBrain* brain : brains) {
     const Camera& camera = *brain->OutputCamera();
+    EXPECT_EQ(camera.rect.width == 1.0f, c.height > c.width || brains.size() == 1) << "halves stack on upright screens";
     const SceneObject& character = *brain->ActiveVirtualCamera()->Follow();
     SCOPED_TRACE(character.name);
     const Vec3 at = character.transform.Position();
@@ -80,7 +81,8 @@ TEST_F(GameplaySceneFramingTest, AWidenedViewIsFramedForItsNewShape) {
   World().FindObjectsOfType(brains);
   ASSERT_EQ(brains.size(), 2u);
   Camera& camera = *brains[1]->OutputCamera();
-  EXPECT_FLOAT_EQ(camera.fieldOfView, content::Framing::For(640.0f / 720.0f).fieldOfView);
+  EXPECT_LT(camera.Aspect(1280, 720), 1.0f);  // half the screen's width
+  EXPECT_FLOAT_EQ(camera.fieldOfView, content::Framing::For(camera.Aspect(1280, 720)).fieldOfView);
   camera.rect = {0.0f, 0.0f, 1.0f, 1.0f};
   World().RunSeconds(2.0);
   EXPECT_FLOAT_EQ(camera.fieldOfView, content::Framing::For(1280.0f / 720.0f).fieldOfView);

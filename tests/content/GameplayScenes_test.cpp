@@ -84,8 +84,14 @@ TEST_P(GameplaySceneTest, EachPlayerHasACameraOfItsOwnAndAVignetteUnderItsCharac
     VirtualCamera* v = brains[i]->ActiveVirtualCamera();
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->Follow(), players[i]);
-    // The player's volume is a child of its character, seen by its own camera only.
+    // Its camera covers the player's part of the (landscape) screen.
     const Camera& camera = *brains[i]->OutputCamera();
+    const Rect part = content::PlayerViewport(static_cast<int>(i), static_cast<int>(players.size()), false);
+    EXPECT_FLOAT_EQ(camera.rect.x, part.x);
+    EXPECT_FLOAT_EQ(camera.rect.y, part.y);
+    EXPECT_FLOAT_EQ(camera.rect.width, part.width);
+    EXPECT_FLOAT_EQ(camera.rect.height, part.height);
+    // The player's volume is a child of its character, seen by its own camera only.
     int seen = 0;
     for (PostProcessVolume* volume : RenderSystem::Of(World()).Volumes()) {
       const bool own = volume->GetTransform().Parent() == &players[i]->transform;
@@ -114,16 +120,21 @@ TEST(PlayerViewportTest, SplitsTheScreenByPlayersAndShape) {
     bool upright;
     Rect rect;
   };
+  constexpr float g = content::kSplitGap;  // a thin line between the halves
   const Case cases[] = {
-      {0, 1, false, {0, 0, 1, 1}},       {0, 1, true, {0, 0, 1, 1}},       {0, 2, false, {0, 0, 0.5f, 1}},
-      {1, 2, false, {0.5f, 0, 0.5f, 1}}, {0, 2, true, {0, 0.5f, 1, 0.5f}}, {1, 2, true, {0, 0, 1, 0.5f}},
+      {0, 1, false, {0, 0, 1, 1}},
+      {0, 1, true, {0, 0, 1, 1}},
+      {0, 2, false, {0, 0, 0.5f - g, 1}},
+      {1, 2, false, {0.5f + g, 0, 0.5f - g, 1}},
+      {0, 2, true, {0, 0.5f + g, 1, 0.5f - g}},
+      {1, 2, true, {0, 0, 1, 0.5f - g}},
   };
   for (const Case& c : cases) {
     const Rect r = content::PlayerViewport(c.player, c.players, c.upright);
-    EXPECT_EQ(r.x, c.rect.x);
-    EXPECT_EQ(r.y, c.rect.y);
-    EXPECT_EQ(r.width, c.rect.width);
-    EXPECT_EQ(r.height, c.rect.height);
+    EXPECT_FLOAT_EQ(r.x, c.rect.x);
+    EXPECT_FLOAT_EQ(r.y, c.rect.y);
+    EXPECT_FLOAT_EQ(r.width, c.rect.width);
+    EXPECT_FLOAT_EQ(r.height, c.rect.height);
   }
 }
 
