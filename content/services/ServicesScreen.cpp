@@ -159,8 +159,12 @@ void BuildScreen(SceneObject& root) {
   outside.AddComponent<Image>().color = kDim;
   screen.outside = outside.AddComponent<Button>();
 
-  SceneObject& panel = Child(drawn, "Panel");
-  panel.AddComponent<RectTransform>().sizeDelta = kPanelSize;
+  SceneObject& fit = Child(drawn, "Fit");
+  auto& fitRect = fit.AddComponent<RectTransform>();
+  fitRect.sizeDelta = kPanelSize;
+  screen.panelFit = fitRect;
+  SceneObject& panel = Child(fit, "Panel");  // its own scale is the pop-up's
+  panel.AddComponent<RectTransform>().Stretch();
   Rounded(panel, kPanel);
   panel.AddComponent<CanvasGroup>();
   auto& director = panel.AddComponent<TimelineSequencer>();

@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/services/GameServices.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/FocusNavigator.h"
 
 using engine::GameServices;
@@ -73,6 +74,7 @@ void UIGameServicesScreen::OnDestroy() {
 
 void UIGameServicesScreen::Update() {
   if (!IsOpen()) return;
+  FitPanel();  // the window may be resized or the phone turned while it is open
   auto& input = engine::Input::System();
   if (input.WasKeyPressed(engine::Key::Escape) || input.WasGamepadButtonPressed(engine::GamepadButton::East)) {
     // The scene's focus navigation must not take the same Escape to the panel under this screen.
@@ -92,10 +94,20 @@ void UIGameServicesScreen::Close() {
   if (screen) screen->SetActive(false);
 }
 
+void UIGameServicesScreen::FitPanel() {
+  engine::RectTransform* fit = panelFit.Get();
+  const engine::Canvas* canvas = fit ? fit->RootCanvas() : nullptr;
+  if (!canvas || fit->sizeDelta.x <= 0.0f || fit->sizeDelta.y <= 0.0f) return;
+  const engine::Vec2 room = canvas->Size() * screenShare;
+  const float scale = std::min({1.0f, room.x / fit->sizeDelta.x, room.y / fit->sizeDelta.y});
+  if (fit->Object().transform.LocalScale().x != scale) fit->Object().transform.SetLocalScale({scale, scale, 1.0f});
+}
+
 void UIGameServicesScreen::Open(Page page) {
   const bool wasOpen = IsOpen();
   page_ = page;
   if (screen) screen->SetActive(true);
+  FitPanel();
   // Real time: the screen is asked for while a finished match has stopped the game.
   if (!wasOpen && director && showBehavior) director->Play(*showBehavior);
   if (achievementsPage) achievementsPage->SetActive(page == Page::Achievements);

@@ -23,6 +23,7 @@
 #include "engine/timeline/Timeline.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 
 class UIGameServicesScreen : public engine::Component {
@@ -55,7 +56,9 @@ class UIGameServicesScreen : public engine::Component {
   std::vector<AchievementInfo> achievements;
   std::string leaderboardId;
 
-  engine::Ref<engine::SceneObject> screen;  // everything drawn, active only while open
+  engine::Ref<engine::SceneObject> screen;      // everything drawn, active only while open
+  engine::Ref<engine::RectTransform> panelFit;  // the panel's frame, scaled down to fit a small or tall screen
+  float screenShare = 0.94f;                    // the most of the screen's width and height the panel takes
   engine::Ref<engine::SceneObject> achievementsPage;
   engine::Ref<engine::SceneObject> leaderboardPage;
   engine::Ref<engine::TextLabel> heading;
@@ -90,6 +93,7 @@ class UIGameServicesScreen : public engine::Component {
 
  private:
   void Open(Page page);
+  void FitPanel();
   void FillAchievements();
   void FillLeaderboard();
   void SetNote(const std::string& text);

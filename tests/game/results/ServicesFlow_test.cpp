@@ -32,7 +32,7 @@ class ServicesFlowTest : public testing_support::WorldTest {
     World().LoadScene("Gameplay-Single");
     World().RunFrames(30);
     // Three hops forward, stepping right around a tree that stands in the way.
-    SceneObject* player = World().FindWithTag("Player");
+    Ref<SceneObject> player = World().FindWithTag("Player");  // empty once a car has hit it
     auto hop = [&](Key key) {
       Input::QueueKey(key, true);
       World().RunFrames(2);

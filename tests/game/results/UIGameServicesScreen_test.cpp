@@ -155,6 +155,25 @@ TEST_F(ServicesScreenTest, EscapeClosesOnlyTheScreenOverAPanelWithItsOwnBack) {
   EXPECT_EQ(panelBacks, 1);
 }
 
+TEST_F(ServicesScreenTest, ThePanelFitsATallOrSmallScreen) {
+  struct Case {
+    int width, height;
+  };
+  for (const Case c : {Case{1280, 720}, Case{1170, 2532}, Case{2532, 1170}, Case{640, 360}, Case{800, 800}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    World().screen.SetSize(c.width, c.height);
+    Services().ShowLeaderboardUI();
+    World().RunSeconds(1.0);
+    const Rect panel = Screen().director->Object().GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_GE(panel.x, 0.0f);
+    EXPECT_GE(panel.y, 0.0f);
+    EXPECT_LE(panel.XMax(), static_cast<float>(c.width));
+    EXPECT_LE(panel.YMax(), static_cast<float>(c.height));
+    EXPECT_GT(panel.width, 0.8f * static_cast<float>(std::min(c.width, c.height * 4 / 3))) << "as large as fits";
+    Screen().Close();
+  }
+}
+
 TEST_F(ServicesScreenTest, ThePanelGrowsInOnRealTimeWhileTheGameIsStopped) {
   Time::SetScale(0.0f);
   Services().ShowLeaderboardUI();
