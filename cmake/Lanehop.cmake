@@ -14,6 +14,12 @@ if(LANEHOP_SANITIZE)
   # The coroutine frame pool would hide use-after-free from the sanitizer.
   target_compile_definitions(lanehop_options INTERFACE LANEHOP_NO_FRAME_POOL=1)
 endif()
+if(LANEHOP_FUZZ)
+  # Coverage feedback for libFuzzer in every library; the harnesses link the fuzzer itself.
+  # clang 14 cannot emit UBSan's function-type check together with the coverage
+  # sections in a coroutine ("Cannot represent a difference across sections").
+  target_compile_options(lanehop_options INTERFACE -fsanitize=fuzzer-no-link -fno-sanitize=function)
+endif()
 target_compile_definitions(lanehop_options INTERFACE GLM_FORCE_XYZW_ONLY=1)
 
 # lanehop_module(NAME [DEPS ...] [PRIVATE_DEPS ...]): a static library of every
