@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "app/DeviceProfile.h"
+#include "app/ReplayPlayer.h"
+#include "app/ReplaySession.h"
 #include "app/ScriptedPresses.h"
 #include "app/StateHash.h"
 #include "content/Content.h"
@@ -91,24 +93,37 @@ void LogStartup(const engine::World& world, const LaunchOptions& o, const std::s
                                 world.screen.height, world.screen.isMobile ? ", mobile" : ""));
 }
 
-void Finish(engine::World& world, const LaunchOptions& o) {
+// A recorded or replayed run hashes its last frame, also when a window has already shut the world down.
+void Finish(engine::World& world, const LaunchOptions& o, const ReplaySession& replay) {
   engine::Log::Info(
       fmt::format("Finished after {} frames ({:.2f} s of game time)", world.time.frameCount, world.time.gameTime));
-  if (o.printHash) std::printf("state hash %016llx\n", static_cast<unsigned long long>(StateHash(world)));
+  const std::uint64_t hash = replay.LastFrameHash().value_or(StateHash(world));
+  if (o.printHash) std::printf("state hash %016llx\n", static_cast<unsigned long long>(hash));
 }
 
-int RunHeadless(engine::World& world, const LaunchOptions& o) {
-  if (o.frames >= 0) {
+// Plays a replay's frames, if this run is one; false if it is not.
+bool PlayReplay(engine::World& world, const ReplaySession& replay) {
+  ReplayPlayer* player = replay.Player();
+  if (!player) return false;
+  while (player->HasFrame()) world.Frame(player->NextFrame());
+  return true;
+}
+
+int RunHeadless(engine::World& world, const LaunchOptions& o, const ReplaySession& replay) {
+  if (PlayReplay(world, replay)) {
+    // the replay's own frames
+  } else if (o.frames >= 0) {
     world.RunFrames(o.frames);
   } else {
     world.RunSeconds(o.seconds >= 0.0 ? o.seconds : kHeadlessDefaultSeconds);
   }
-  Finish(world, o);
+  Finish(world, o, replay);
   world.Shutdown();
   return 0;
 }
 
-int RunWindowed(engine::World& world, const LaunchOptions& o, const DeviceProfile& profile) {
+int RunWindowed(engine::World& world, const LaunchOptions& o, const DeviceProfile& profile,
+                const ReplaySession& replay) {
   engine::WindowSettings settings;
   settings.fullscreen = o.fullscreen;
   if (profile.isMobile) {  // a phone's shape, at a height that fits a desktop screen
@@ -138,15 +153,19 @@ int RunWindowed(engine::World& world, const LaunchOptions& o, const DeviceProfil
   engine::WindowLoopLimits limits;
   limits.frames = o.frames;
   limits.seconds = o.seconds;
+  if (ReplayPlayer* player = replay.Player()) {
+    loop.frameTime = [player](double) { return player->NextFrame(); };
+    limits = {.frames = replay.Frames(), .seconds = -1.0};
+  }
   events.Pump(world);  // gamepads present at start announce themselves
   engine::Log::Info("Devices: keyboard, mouse, " + events.DescribeGamepads());
   loop.Run(limits);
-  Finish(world, o);
+  Finish(world, o, replay);
   return 0;
 }
 
 // Runs the frames on the virtual clock, then draws the last one offscreen and writes it.
-int RunScreenshot(engine::World& world, const LaunchOptions& o) {
+int RunScreenshot(engine::World& world, const LaunchOptions& o, const ReplaySession& replay) {
   std::string error;
   auto context = engine::gl::OffscreenContext::Create(world.screen.width, world.screen.height, error);
   if (!context) {
@@ -157,15 +176,26 @@ int RunScreenshot(engine::World& world, const LaunchOptions& o) {
   engine::Log::Info("GL " + engine::gl::DescribeCurrentContext());
   engine::gl::GlRenderer renderer(ChooseRendererSettings(o));
   // The picture is of the last frame run: --frames, else --seconds of the
-  // virtual clock (as a headless run counts them), else a default.
-  const int frames = o.frames >= 0 ? o.frames : o.seconds >= 0.0 ? world.FramesIn(o.seconds) : kScreenshotDefaultFrames;
-  engine::gl::RunFramesDrawingTheLast(world, renderer, frames, world.screen.width, world.screen.height);
+  // virtual clock (as a headless run counts them), else a default; a replay's own frames.
+  if (ReplayPlayer* player = replay.Player()) {
+    while (player->HasFrame()) {
+      if (player->FramesLeft() == 1)
+        world.SetDrawHook([&] { renderer.Render(world, world.screen.width, world.screen.height); });
+      world.Frame(player->NextFrame());
+    }
+    world.SetDrawHook(nullptr);
+  } else {
+    const int frames = o.frames >= 0      ? o.frames
+                       : o.seconds >= 0.0 ? world.FramesIn(o.seconds)
+                                          : kScreenshotDefaultFrames;
+    engine::gl::RunFramesDrawingTheLast(world, renderer, frames, world.screen.width, world.screen.height);
+  }
   const bool written = context->SavePng(o.screenshot);
   if (written) {
     engine::Log::Info(
         fmt::format("Screenshot of {}x{} written to {}", world.screen.width, world.screen.height, o.screenshot));
   }
-  Finish(world, o);
+  Finish(world, o, replay);
   world.Shutdown();
   return written ? 0 : 1;
 }
@@ -197,9 +227,16 @@ std::string SceneList(const engine::World& world) {
 }  // namespace
 
 int RunGame(const LaunchOptions& o) {
-  const auto profile = FindDeviceProfile(o.device);
+  ReplaySession replay;
+  std::string replayError;
+  if (!replay.Load(o, replayError)) {
+    std::fprintf(stderr, "lanehop: %s\n", replayError.c_str());
+    return 2;
+  }
+  const std::string device = replay.Device(o);
+  const auto profile = FindDeviceProfile(device);
   if (!profile) {
-    std::fprintf(stderr, "lanehop: unknown device '%s'\n", o.device.c_str());
+    std::fprintf(stderr, "lanehop: unknown device '%s'\n", device.c_str());
     return 2;
   }
   const bool windowed = !o.headless && !o.Offscreen();
@@ -212,12 +249,16 @@ int RunGame(const LaunchOptions& o) {
   // A headless run is reproducible by default; a played game varies unless seeded.
   wo.seed = o.seed.value_or(windowed ? static_cast<std::uint32_t>(WallClockMs()) : 0u);
   wo.clockEpochMs = windowed ? WallClockMs() : 0;
+  if (!replay.AdjustWorldOptions(wo, replayError)) {
+    std::fprintf(stderr, "lanehop: %s\n", replayError.c_str());
+    return 1;
+  }
   engine::World world(wo);
   world.log.showDebug = o.verbose;
   ApplyDeviceProfile(*profile, world.screen);
 
   content::RegisterAll(world);
-  const std::string scene = ChooseScene(o, world);
+  const std::string scene = replay.Scene(ChooseScene(o, world));
   if (!world.HasScene(scene)) {
     std::fprintf(stderr, "lanehop: there is no scene named '%s'; the scenes are: %s\n", scene.c_str(),
                  SceneList(world).c_str());
@@ -231,12 +272,17 @@ int RunGame(const LaunchOptions& o) {
     return 1;
   }
   engine::Log::Info(std::string("Audio output: ") + audio.OutputName());
+  replay.Attach(world, o, scene, wo.seed);
   world.OpenScene(scene);
   StartScriptedPresses(world, o.presses);
-  const int code = windowed        ? RunWindowed(world, o, *profile)
-                   : o.Offscreen() ? RunScreenshot(world, o)
-                                   : RunHeadless(world, o);
+  int code = windowed        ? RunWindowed(world, o, *profile, replay)
+             : o.Offscreen() ? RunScreenshot(world, o, replay)
+                             : RunHeadless(world, o, replay);
   audio.CloseOutput();  // completes a WAV file
+  if (!replay.Finish(replayError)) {
+    std::fprintf(stderr, "lanehop: %s\n", replayError.c_str());
+    if (code == 0) code = 1;
+  }
   return code;
 }
 

@@ -55,6 +55,21 @@ std::string KeyNames() {
   return names;
 }
 
+// A speed above 0, at most kMaxReplaySpeed, finite.
+CLI::Validator ReplaySpeed() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        char* end = nullptr;
+        const double value = std::strtod(text.c_str(), &end);
+        if (end == text.c_str() || *end != '\0') return std::string();  // not a number: the conversion says so
+        if (!(value > 0.0 && value <= kMaxReplaySpeed)) {
+          return fmt::format("must be above 0 and at most {:.0f}, not {}", kMaxReplaySpeed, text);
+        }
+        return std::string();
+      },
+      fmt::format("0 TO {:.0f}", kMaxReplaySpeed));
+}
+
 // "W@0.5" -> press W half a second into the run.
 bool ParsePress(const std::string& text, ScriptedPress& out) {
   const auto at = text.rfind('@');
@@ -103,6 +118,12 @@ ParseResult ParseLaunchOptions(int argc, const char* const* argv) {
       "Press a key at a moment of the run, as KEY@SECONDS (repeatable; names in any case: " + KeyNames() + ")");
   cli.add_flag("--print-hash", o.printHash, "Print a hash of the world's state when the run ends");
   cli.add_flag("--verbose", o.verbose, "Write debug lines to the log too");
+  cli.add_option("--record", o.record, "Write a replay of the run to this file");
+  auto* replay = cli.add_option("--replay", o.replay, "Play a replay back (its seed, scene, device and input)");
+  cli.add_option("--replay-speed", o.replaySpeed, "Replay at this multiple of the recorded pace")
+      ->check(ReplaySpeed())
+      ->needs(replay);
+  for (const char* own : {"--record", "--seed", "--scene", "--device", "--press"}) replay->excludes(own);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -18,6 +18,7 @@ struct ScriptedPress {
 // in frames of the virtual clock's 60 a second.
 inline constexpr double kMaxRunSeconds = 1e6;
 inline constexpr int kMaxRunFrames = 60'000'000;
+inline constexpr double kMaxReplaySpeed = 1000.0;
 
 struct LaunchOptions {
   bool headless = false;
@@ -33,7 +34,10 @@ struct LaunchOptions {
   bool fullscreen = false;
   std::vector<ScriptedPress> presses;
   bool printHash = false;
-  bool verbose = false;  // debug lines in the log too
+  bool verbose = false;       // debug lines in the log too
+  std::string record;         // write a replay of the run to this file
+  std::string replay;         // play this replay back instead of a new run
+  double replaySpeed = -1.0;  // -1: the recorded pace in a window, as fast as it goes headless
 
   bool Offscreen() const { return !screenshot.empty(); }
   bool Windowless() const { return headless && screenshot.empty(); }

@@ -11,6 +11,7 @@ struct TimeState {
   double realTime = 0.0;   // seconds of real time since start
   float deltaTime = 0.0f;  // this frame's game time
   float unscaledDeltaTime = 0.0f;
+  double realDeltaTime = 0.0;  // this frame's real time exactly as the frame was given it (a replay keeps it)
   float timeScale = 1.0f;
   float fixedDeltaTime = 0.02f;          // one physics step of game time
   float maximumDeltaTime = 1.0f / 3.0f;  // a longer frame is clamped to this

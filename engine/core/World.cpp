@@ -63,6 +63,7 @@ void World::Frame(double realDeltaSeconds) {
   // 1. Clocks.
   const double real = realDeltaSeconds > 0.0 ? realDeltaSeconds : 0.0;
   ++time.frameCount;
+  time.realDeltaTime = real;
   time.unscaledDeltaTime = static_cast<float>(real);
   time.realTime += real;
   time.deltaTime = static_cast<float>(std::min(real, static_cast<double>(time.maximumDeltaTime))) * time.timeScale;

@@ -44,28 +44,35 @@ InputAction* InputSystem::FindAction(std::string_view name) const {
 // ---- queueing ------------------------------------------------------------------
 
 void InputSystem::QueueKey(Key key, bool down) {
+  if (!TakesQueuedEvents()) return;
   if (key == Key::Unknown || key >= Key::Count) return;
   Push({EventType::Key, static_cast<std::uint8_t>(key), down, 0, {}});
 }
 
 void InputSystem::QueueGamepadAdded(int deviceId, std::string name) {
+  if (!TakesQueuedEvents()) return;
   pendingPadNames_.push_back(std::move(name));
   Push({EventType::PadAdded, 0, true, deviceId, Vec2(static_cast<float>(pendingPadNames_.size() - 1), 0.0f)});
 }
 
-void InputSystem::QueueGamepadRemoved(int deviceId) { Push({EventType::PadRemoved, 0, false, deviceId, {}}); }
+void InputSystem::QueueGamepadRemoved(int deviceId) {
+  if (TakesQueuedEvents()) Push({EventType::PadRemoved, 0, false, deviceId, {}});
+}
 
 void InputSystem::QueueGamepadButton(int deviceId, GamepadButton button, bool down) {
+  if (!TakesQueuedEvents()) return;
   if (button >= GamepadButton::Count) return;
   Push({EventType::PadButton, static_cast<std::uint8_t>(button), down, deviceId, {}});
 }
 
 void InputSystem::QueueGamepadAxis(int deviceId, GamepadAxis axis, float value) {
+  if (!TakesQueuedEvents()) return;
   if (axis >= GamepadAxis::Count || !std::isfinite(value)) return;
   Push({EventType::PadAxis, static_cast<std::uint8_t>(axis), false, deviceId, Vec2(std::clamp(value, -1.0f, 1.0f), 0)});
 }
 
 void InputSystem::QueueControlWrite(std::string_view path, Vec2 value) {
+  if (!TakesQueuedEvents()) return;
   if (!std::isfinite(value.x) || !std::isfinite(value.y)) {
     Log::Warning(fmt::format("A non-finite value written to \"{}\" was ignored", path));
     return;
@@ -76,7 +83,9 @@ void InputSystem::QueueControlWrite(std::string_view path, Vec2 value) {
   Push({EventType::ControlWrite, 0, true, static_cast<int>(index), value});
 }
 
-void InputSystem::QueueFocusLost() { Push({EventType::FocusLost, 0, false, 0, {}}); }
+void InputSystem::QueueFocusLost() {
+  if (TakesQueuedEvents()) Push({EventType::FocusLost, 0, false, 0, {}});
+}
 
 // ---- the input step --------------------------------------------------------------
 
@@ -90,7 +99,44 @@ void InputSystem::ProcessInput() {
   if (queue_.empty()) pendingPadNames_.clear();
 }
 
+void InputSystem::Record(const QueuedEvent& e) const {
+  InputEventRecord r;
+  r.code = e.code;
+  r.down = e.down && (e.type == EventType::Key || e.type == EventType::PadButton);
+  r.device = e.device;
+  r.value = e.value;
+  switch (e.type) {
+    case EventType::Key:
+      r.kind = InputEventKind::Key;
+      break;
+    case EventType::PadAdded:
+      r.kind = InputEventKind::PadAdded;
+      r.value = Vec2(0.0f);
+      r.text = pendingPadNames_[static_cast<std::size_t>(e.value.x)];
+      break;
+    case EventType::PadRemoved:
+      r.kind = InputEventKind::PadRemoved;
+      break;
+    case EventType::PadButton:
+      r.kind = InputEventKind::PadButton;
+      break;
+    case EventType::PadAxis:
+      r.kind = InputEventKind::PadAxis;
+      break;
+    case EventType::ControlWrite:
+      r.kind = InputEventKind::ControlWrite;
+      r.device = 0;
+      r.text = controls_[static_cast<std::size_t>(e.device)].path;
+      break;
+    case EventType::FocusLost:
+      r.kind = InputEventKind::FocusLost;
+      break;
+  }
+  tape_->Consumed(r);
+}
+
 void InputSystem::Handle(const QueuedEvent& e) {
+  if (tape_) Record(e);
   switch (e.type) {
     case EventType::Key:
       HandleKey(static_cast<Key>(e.code), e.down);

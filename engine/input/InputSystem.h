@@ -27,6 +27,7 @@
 #include "engine/core/Subsystem.h"
 #include "engine/input/InputAction.h"
 #include "engine/input/InputDevices.h"
+#include "engine/input/InputTape.h"
 
 namespace engine {
 
@@ -88,6 +89,19 @@ class InputSystem final : public Subsystem {
   void SaveKeyBindings(PreferenceStore& store) const;
   void LoadKeyBindings(const PreferenceStore& store);
 
+  // ---- recording and replaying (InputTape.h)
+  void SetTape(InputTape* tape) { tape_ = tape; }  // null: none
+  InputTape* Tape() const { return tape_; }
+  // While replaying, only events queued inside Inject are taken (also the UI's pointers).
+  void SetReplaying(bool replaying) { replaying_ = replaying; }
+  bool TakesQueuedEvents() const { return !replaying_ || injecting_; }
+  template <class QueueEvents>
+  void Inject(QueueEvents&& queue) {
+    injecting_ = true;
+    queue();
+    injecting_ = false;
+  }
+
  private:
   enum class EventType : std::uint8_t { Key, PadAdded, PadRemoved, PadButton, PadAxis, ControlWrite, FocusLost };
   struct QueuedEvent {
@@ -109,6 +123,7 @@ class InputSystem final : public Subsystem {
   static std::size_t Index(Key key) { return static_cast<std::size_t>(key); }
   void Push(QueuedEvent e) { queue_.push_back(e); }
   void Handle(const QueuedEvent& e);
+  void Record(const QueuedEvent& e) const;
   void HandleKey(Key key, bool down);
   void HandlePadAdded(int deviceId, std::string& name);
   void HandlePadRemoved(int deviceId);
@@ -130,6 +145,9 @@ class InputSystem final : public Subsystem {
   std::bitset<static_cast<std::size_t>(Key::Count)> keysDown_, keysPressed_;
   std::vector<std::pair<int, GamepadButton>> padPresses_;  // (owner, button) this step
   Callback<Key> nextKeyListener_;
+  InputTape* tape_ = nullptr;
+  bool replaying_ = false;
+  bool injecting_ = false;
 };
 
 }  // namespace engine

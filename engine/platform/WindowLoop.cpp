@@ -37,7 +37,8 @@ void WindowLoop::Run(WindowLoopLimits limits) {
 
     const double now = SteadySeconds();
     drew = false;
-    world_.Frame(now - last);  // the world clamps a long stall itself, and draws at step 8
+    // the world clamps a long stall itself, and draws at step 8; a replay gives its recorded times
+    world_.Frame(frameTime ? frameTime(now - last) : now - last);
     last = now;
     if (Application::IsQuitRequested()) break;
 

@@ -28,6 +28,8 @@ class WindowLoop {
   std::function<void()> draw;
   // Called after the screen facts changed (resize, fullscreen).
   std::function<void()> onScreenChanged;
+  // Gives each frame's real time instead of the measured one (a replay gives its recorded times).
+  std::function<double(double measured)> frameTime;
   void Run(WindowLoopLimits limits = {});
 
  private:

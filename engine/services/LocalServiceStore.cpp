@@ -36,6 +36,11 @@ constexpr const char* kUnavailable = "; playing on without achievements and the 
 
 bool IsDamage(int code) { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
 
+// A row's score counts only if it is a number: another program may have left a
+// text or a blob there (column types are only affinities), which SQLite sorts
+// above every number and which would read as 0 at the top of the board.
+constexpr const char* kNumericScore = "typeof(score) IN ('integer', 'real')";
+
 // What went wrong, in words a player can act on.
 std::string Describe(const SQLite::Exception& e) {
   switch (e.getErrorCode() & 0xff) {
@@ -242,9 +247,9 @@ std::vector<GameServices::ScoreEntry> LocalServiceStore::TopScores(std::string_v
   std::vector<GameServices::ScoreEntry> out;
   if (!db_ || count <= 0) return out;
   try {
-    SQLite::Statement query(*db_,
-                            "SELECT score, reported_at FROM scores WHERE leaderboard = ?1 "
-                            "ORDER BY score DESC, id ASC LIMIT ?2");
+    SQLite::Statement query(*db_, fmt::format("SELECT score, reported_at FROM scores WHERE leaderboard = ?1 AND {} "
+                                              "ORDER BY score DESC, id ASC LIMIT ?2",
+                                              kNumericScore));
     query.bind(1, std::string(leaderboardId));
     query.bind(2, count);
     while (query.executeStep()) {
@@ -265,11 +270,11 @@ std::optional<GameServices::ScoreEntry> LocalServiceStore::ScoreByRow(std::strin
   if (!db_) return std::nullopt;
   try {
     // The rank follows the leaderboard's order: higher scores first, equal ones by age.
-    SQLite::Statement query(
-        *db_,
-        "SELECT a.score, a.reported_at, 1 + (SELECT count(*) FROM scores b "
-        "WHERE b.leaderboard = a.leaderboard AND (b.score > a.score OR "
-        "(b.score = a.score AND b.id < a.id))) FROM scores a WHERE a.id = ?1 AND a.leaderboard = ?2");
+    SQLite::Statement query(*db_,
+                            "SELECT a.score, a.reported_at, 1 + (SELECT count(*) FROM scores b "
+                            "WHERE b.leaderboard = a.leaderboard AND typeof(b.score) IN ('integer', 'real') "
+                            "AND (b.score > a.score OR (b.score = a.score AND b.id < a.id))) FROM scores a "
+                            "WHERE a.id = ?1 AND a.leaderboard = ?2 AND typeof(a.score) IN ('integer', 'real')");
     query.bind(1, static_cast<int64_t>(row));
     query.bind(2, std::string(leaderboardId));
     if (!query.executeStep()) return std::nullopt;
@@ -286,7 +291,8 @@ std::optional<GameServices::ScoreEntry> LocalServiceStore::ScoreByRow(std::strin
 std::int64_t LocalServiceStore::ScoreCount(std::string_view leaderboardId) const {
   if (!db_) return 0;
   try {
-    SQLite::Statement query(*db_, "SELECT count(*) FROM scores WHERE leaderboard = ?1");
+    SQLite::Statement query(*db_,
+                            fmt::format("SELECT count(*) FROM scores WHERE leaderboard = ?1 AND {}", kNumericScore));
     query.bind(1, std::string(leaderboardId));
     return query.executeStep() ? query.getColumn(0).getInt64() : 0;
   } catch (const SQLite::Exception& e) {

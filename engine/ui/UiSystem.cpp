@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -174,13 +175,25 @@ SceneObject* UiSystem::Raycast(Vec2 screenPoint) {
 // ---- pointer events -------------------------------------------------------------
 
 void UiSystem::QueuePointer(int pointerId, PointerPhase phase, Vec2 screenPosition) {
+  // A replay holds every pointer event of its run and lets in only its own.
+  if (const auto* input = world_.FindSubsystem<InputSystem>(); input && !input->TakesQueuedEvents()) return;
   queue_.push_back({pointerId, phase, screenPosition});
 }
 
 void UiSystem::ProcessInput() {
   if (queue_.empty()) return;
   std::swap(queue_, processing_);  // events queued by a handler wait for the next frame
-  for (const QueuedPointer& input : processing_) Handle(input);
+  const auto* input = world_.FindSubsystem<InputSystem>();
+  InputTape* tape = input ? input->Tape() : nullptr;
+  for (const QueuedPointer& pointer : processing_) {
+    if (tape) {
+      tape->Consumed({.kind = InputEventKind::Pointer,
+                      .code = static_cast<std::uint8_t>(pointer.phase),
+                      .device = pointer.pointerId,
+                      .value = pointer.position});
+    }
+    Handle(pointer);
+  }
   processing_.clear();
 }
 

@@ -1,0 +1,114 @@
+#include "app/ReplayRecorder.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/StateHash.h"
+#include "engine/core/Core.h"
+#include "engine/input/InputSystem.h"
+
+namespace app {
+
+namespace {
+bool SameScreen(const engine::ScreenState& a, const engine::ScreenState& b) {
+  return a.width == b.width && a.height == b.height && a.safeArea == b.safeArea && a.orientation == b.orientation &&
+         a.refreshRate == b.refreshRate && a.isMobile == b.isMobile && a.dpi == b.dpi;
+}
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Files the game does not read back: temporary ones, corrupt ones kept aside.
+bool Kept(const std::string& name) {
+  return ReplayFile::IsPlainFileName(name) && name.find(".corrupt") == std::string::npos && !name.ends_with(".tmp") &&
+         !name.ends_with(".part");
+}
+}  // namespace
+
+ReplayRecorder::~ReplayRecorder() {
+  if (auto* input = world_.FindSubsystem<engine::InputSystem>(); input && input->Tape() == this)
+    input->SetTape(nullptr);
+}
+
+void ReplayRecorder::Start(ReplayHeader header) {
+  file_ = {};
+  file_.header = std::move(header);
+  SnapshotDataDir();
+  // A screen and focus that differ from a fresh world's are the first records.
+  screen_ = engine::ScreenState{};
+  focused_ = true;
+  world_.GetSubsystem<engine::InputSystem>().SetTape(this);
+  started_ = true;
+}
+
+void ReplayRecorder::SnapshotDataDir() {
+  std::error_code ec;
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(world_.DataDir(), ec)) {
+    if (entry.is_regular_file(ec) && Kept(entry.path().filename().string())) files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  std::uint64_t total = 0;
+  for (const auto& path : files) {
+    auto bytes = engine::ReadFile(path);
+    if (!bytes) continue;
+    total += bytes->size();
+    if (total > ReplayFile::kMaxDataBytes) {
+      engine::Log::Warning(
+          fmt::format("Recording: the data directory holds more than {} MiB; the replay keeps only "
+                      "part of it and may play otherwise",
+                      ReplayFile::kMaxDataBytes >> 20));
+      break;
+    }
+    file_.header.dataFiles.emplace_back(path.filename().string(), std::move(*bytes));
+  }
+}
+
+void ReplayRecorder::ProcessInput() {
+  if (!started_) return;
+  const std::uint64_t frame = world_.time.frameCount;
+  file_.header.frames = frame;
+  const double seconds = world_.time.realDeltaTime;
+  if (!file_.deltas.empty() && SameBits(file_.deltas.back().seconds, seconds)) {
+    ++file_.deltas.back().count;
+  } else {
+    file_.deltas.push_back({seconds, 1});
+  }
+  if (!SameScreen(world_.screen, screen_)) {
+    screen_ = world_.screen;
+    file_.events.push_back({.frame = frame, .kind = ReplayEvent::Kind::Screen, .screen = screen_});
+  }
+  if (world_.application.hasFocus != focused_) {
+    focused_ = world_.application.hasFocus;
+    file_.events.push_back({.frame = frame, .kind = ReplayEvent::Kind::Focus, .down = focused_});
+  }
+}
+
+void ReplayRecorder::Consumed(const engine::InputEventRecord& e) {
+  ReplayEvent r{.frame = world_.time.frameCount,
+                .kind = ReplayEvent::Kind::Input,
+                .input = e.kind,
+                .code = e.code,
+                .down = e.down,
+                .device = e.device,
+                .value = e.value};
+  if (e.kind == engine::InputEventKind::PadAdded || e.kind == engine::InputEventKind::ControlWrite) {
+    r.text = TextIndex(e.text);
+  }
+  file_.events.push_back(r);
+}
+
+void ReplayRecorder::EndFrame() {
+  if (started_) file_.header.endHash = StateHash(world_);
+}
+
+std::uint32_t ReplayRecorder::TextIndex(std::string_view text) {
+  for (std::size_t i = 0; i < file_.texts.size(); ++i) {
+    if (file_.texts[i] == text) return static_cast<std::uint32_t>(i);
+  }
+  file_.texts.emplace_back(text);
+  return static_cast<std::uint32_t>(file_.texts.size() - 1);
+}
+
+}  // namespace app
