@@ -5,8 +5,9 @@
 // UI's pointer events (UiSystem, later in the same step).
 //
 // While the input system replays, events queued by anyone else (the window,
-// scripted presses, on-screen controls answering a pointer) are dropped: the
-// replay holds them all, and lets its own in with InputSystem::Inject.
+// scripted presses, on-screen controls answering a pointer) are dropped, and
+// so are the window's focus changes: the replay holds them all, and lets its
+// own in with InputSystem::Inject.
 #include <cstdint>
 #include <string_view>
 

@@ -102,6 +102,14 @@ void EventPump::Handle(const SDL_Event& e, World& world) {
   }
 }
 
+namespace {
+// A replay gives the focus it recorded: the window's own changes stay out of it.
+void ReportFocus(World& world, bool focused) {
+  if (const auto* input = world.FindSubsystem<InputSystem>(); input && !input->TakesQueuedEvents()) return;
+  Application::SetFocused(focused);
+}
+}  // namespace
+
 void EventPump::HandleWindowEvent(const SDL_Event& e, World& world) {
   switch (e.window.event) {
     case SDL_WINDOWEVENT_CLOSE:
@@ -109,16 +117,16 @@ void EventPump::HandleWindowEvent(const SDL_Event& e, World& world) {
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       LetGoOfHeldInput();
-      Application::SetFocused(false);
+      ReportFocus(world, false);
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-      Application::SetFocused(true);
+      ReportFocus(world, true);
       break;
     case SDL_WINDOWEVENT_MINIMIZED:
       minimised_ = true;
       Log::Info("Window minimised: drawing paused");
       LetGoOfHeldInput();
-      Application::SetFocused(false);
+      ReportFocus(world, false);
       break;
     case SDL_WINDOWEVENT_RESTORED:
       if (minimised_) Log::Info("Window restored");
