@@ -1,6 +1,7 @@
-// The match's cost. A whole gameplay frame of each scene with the manager, the
-// score board writing its variables and labels every frame and the music
-// evaluated, the characters hopping forward and back; the match's own parts
+// The match's cost. A whole gameplay frame of each scene (the endless world,
+// traffic and pickups, with the manager, the score board writing its
+// variables and labels every frame and the music evaluated) while the
+// characters hop forward; the match's own parts
 // alone (manager, score board of two, music, hidden game-over panel) with the
 // scores changing every frame; the frame in which the last character goes and
 // the game-over screen shows (variables saved, services written); and loading
@@ -29,6 +30,7 @@
 #include "game/match/GameManager.h"
 #include "game/match/HeighChecker.h"
 #include "game/match/UIScoreControl.h"
+#include "game/powerups/GameTimeScale.h"
 #include "game/results/UIGameOver.h"
 
 using namespace engine;
@@ -50,14 +52,6 @@ void WarmFrame(World& world) { world.Frame(1.0 / 60.0); }
 // One measured frame; kept out of line so that callgrind can count the steady frames alone.
 [[gnu::noinline]] void MatchFrame(World& world) { world.Frame(1.0 / 60.0); }
 
-// Forward on W, back on S, every half second: the scores change and the music is evaluated.
-void HopFrame(World& world, std::int64_t frame, FrameFn run) {
-  const std::int64_t phase = frame % 60;
-  if (phase == 0 || phase == 30) Input::QueueKey(phase == 0 ? Key::W : Key::S, true);
-  if (phase == 1 || phase == 31) Input::QueueKey(phase == 1 ? Key::W : Key::S, false);
-  run(world);
-}
-
 template <class Step>
 void MeasureFrames(benchmark::State& state, World& world, Step step) {
   std::int64_t frames = 0;
@@ -69,10 +63,48 @@ void MeasureFrames(benchmark::State& state, World& world, Step step) {
                                        static_cast<double>(std::max<std::int64_t>(1, frames - first));
 }
 
+// A match played on: every player hops forward twice a second (player 2 on
+// the arrows), so lanes recycle, traffic runs and the scores and music climb.
+// A frame in which a character is lost is left out of the figures and the
+// match starts again, untimed, with its pools warmed: only frames of steady
+// play are measured.
 void BM_GameplayFrame(benchmark::State& state) {
+  const int players = static_cast<int>(state.range(0));
+  const char* scene = players == 1 ? "Gameplay-Single" : "Gameplay-Multi";
   auto world = MakeWorld();
-  world->OpenScene(state.range(0) == 1 ? "Gameplay-Single" : "Gameplay-Multi");
-  MeasureFrames(state, *world, HopFrame);
+  std::int64_t frame = 0;
+  auto play = [&](FrameFn run) {
+    const std::int64_t phase = frame++ % 30;
+    if (phase == 0 || phase == 1) {
+      Input::QueueKey(Key::W, phase == 0);
+      if (players > 1) Input::QueueKey(Key::Up, phase == 0);
+    }
+    run(*world);
+  };
+  auto start = [&] {
+    world->OpenScene(scene);
+    GameTimeScale::Reset();  // as the game-over screen's replay does
+    for (int i = 0; i < 240; ++i) play(WarmFrame);
+  };
+  start();
+  std::uint64_t allocations = 0, steadyFrames = 0, restarts = 0;
+  for (auto _ : state) {
+    const auto before = bench::AllocationCount();
+    play(MatchFrame);
+    const auto made = bench::AllocationCount() - before;
+    if (GameManager::Players().size() == static_cast<std::size_t>(players) && Time::Scale() > 0.0f) {
+      allocations += made;
+      ++steadyFrames;
+    } else {
+      state.PauseTiming();
+      ++restarts;
+      start();
+      state.ResumeTiming();
+    }
+  }
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocations) / static_cast<double>(std::max<std::uint64_t>(1, steadyFrames));
+  state.counters["restarts"] = static_cast<double>(restarts);
   world->Shutdown();
 }
 BENCHMARK(BM_GameplayFrame)->Arg(1)->Arg(2)->ArgName("players");
