@@ -22,5 +22,8 @@ void ScoreData::UpdateScore() {
 }
 
 void ScoreData::SetScaleText(Vec3 scale) {
-  if (TextLabel* label = textMesh.Get()) label->GetTransform().SetLocalScale(scale);
+  TextLabel* label = textMesh.Get();
+  if (!label) return;
+  // Set every frame; only a change marks the label's placement for recomputing.
+  if (Transform& t = label->GetTransform(); t.LocalScale() != scale) t.SetLocalScale(scale);
 }
