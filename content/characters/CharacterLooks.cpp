@@ -5,6 +5,7 @@
 #include "content/characters/CharacterTuning.h"
 #include "engine/core/World.h"
 #include "engine/render/MeshBuilder.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 
 namespace content {
@@ -27,6 +28,12 @@ const Color kCrestColor{0.98f, 0.78f, 0.18f, 1.0f};  // until the match gives it
 const Color kSkinColors[kSkinCount] = {{0.20f, 0.48f, 0.95f, 1.0f}, {0.92f, 0.24f, 0.22f, 1.0f}};
 
 constexpr const char* kLookName = "Skin";
+constexpr const char* kBlobName = "Blob";
+const Color kBlobColor{0.05f, 0.12f, 0.02f, 0.32f};
+constexpr float kBlobRadius = 0.40f;
+// Off the feet a little the way the sun throws shadows (forward and to the right), in world axes.
+constexpr Vec3 kBlobOffset{0.09f, 0.0f, 0.11f};
+constexpr float kBlobLift = 0.012f;  // above the ground, so it never fights with the cell's top
 
 constexpr int Bone(CharacterBone b) { return static_cast<int>(b); }
 
@@ -75,6 +82,10 @@ std::shared_ptr<engine::Mesh> MakeMesh() {
 CharacterLooks MakeCharacterAssets() {
   CharacterLooks looks;
   looks.mesh = MakeMesh();
+  looks.blob = engine::MeshBuilder().Prism({0.0f, 0.0f, 0.0f}, kBlobRadius, 0.002f, 10, kBlobColor).Build("Blob");
+  looks.blobMaterial = engine::Material::Make("Blob");
+  looks.blobMaterial->blend = engine::BlendMode::Transparent;
+  looks.blobMaterial->unlit = true;
   for (int s = 0; s < kSkinCount; ++s) {
     looks.skins[s] = engine::Material::Make(s == 0 ? "SkinBlue" : "SkinRed");
     looks.skins[s]->SetColor(engine::Material::kRedChannelColor, kSkinColors[s]);
@@ -112,6 +123,14 @@ engine::SceneObject& AddCharacterLook(engine::World& world, engine::SceneObject&
     bone.transform.SetLocalPosition(looks.bonePositions[b]);
     renderer.bones.emplace_back(bone);
   }
+  // A soft round shadow at the feet that stays on the ground through a hop:
+  // it tells where the character will land, whatever the shadow quality.
+  auto& blob = world.CreateObject(kBlobName, &parent.transform);
+  blob.transform.SetLocalPosition({0.0f, kBlobLift - feetHeight, 0.0f});
+  blob.AddComponent<engine::MeshHolder>(looks.blob);
+  auto& blobRenderer = blob.AddComponent<engine::MeshRenderer>(looks.blobMaterial);
+  blobRenderer.castShadows = false;
+  blobRenderer.receiveShadows = false;
   parent.AddComponent<engine::Animator>().pose = SquashAndStretch(look);
   return look;
 }
@@ -129,6 +148,9 @@ engine::Animator::PoseFunction SquashAndStretch(engine::SceneObject& skin) {
   struct State {
     engine::Ref<engine::SceneObject> skin;
     std::array<engine::Ref<engine::SceneObject>, 3> moving;  // head, left foot, right foot
+    engine::Ref<engine::SceneObject> blob;
+    float blobHeight = 0.0f;  // its local height at rest
+    float groundY = 0.0f;     // the character's height when it last stood
     bool airborne = false;
     float takeOffLeft = 0.0f;
     float landLeft = 0.0f;
@@ -137,6 +159,14 @@ engine::Animator::PoseFunction SquashAndStretch(engine::SceneObject& skin) {
   if (const auto* renderer = skin.GetComponent<engine::SkinnedMeshRenderer>()) {
     for (std::size_t b = 1; b < renderer->bones.size() && b <= state.moving.size(); ++b) {
       state.moving[b - 1] = renderer->bones[b];
+    }
+  }
+  if (engine::Transform* parent = skin.transform.Parent()) {
+    for (engine::Transform* child : parent->Children()) {
+      if (child->Object().name == kBlobName) {
+        state.blob = child->Object();
+        state.blobHeight = child->LocalPosition().y;
+      }
     }
   }
   const int jumpTime = engine::Animator::StringToHash("JumpTime");
@@ -163,6 +193,19 @@ engine::Animator::PoseFunction SquashAndStretch(engine::SceneObject& skin) {
     const float side = 1.0f - kStretchThin * stretch + 0.6f * squash;
     s->transform.SetLocalPlacement(s->transform.LocalPosition(), engine::EulerDegrees(kLeanDegrees * stretch, 0, 0),
                                    {side, up, side});
+    // The shadow stays on the ground below and shrinks as the character rises:
+    // through a hop and its landing it keeps the height the character took
+    // off from (a hop lands at the height it left).
+    if (engine::SceneObject* blob = state.blob.Get()) {
+      const engine::Transform* parent = blob->transform.Parent();
+      const float y = parent ? parent->Position().y : 0.0f;
+      if (!state.airborne && state.landLeft == 0.0f) state.groundY = y;  // settled: the shown body has caught up
+      const float size = 1.0f - 0.35f * height;
+      const engine::Quat facing = parent ? parent->Rotation() : engine::IdentityQuat();
+      const Vec3 offset = glm::inverse(facing) * kBlobOffset;  // the same way whichever way the character faces
+      blob->transform.SetLocalPlacement(offset + Vec3(0.0f, state.blobHeight - (y - state.groundY), 0.0f),
+                                        glm::inverse(facing), {size, 1.0f, size});
+    }
     // The head lags a little behind the body's squash; the feet tuck up in the air.
     const CharacterLooks& looks = CharacterAssets();
     if (engine::SceneObject* head = state.moving[0].Get()) {

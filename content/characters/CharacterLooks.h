@@ -32,6 +32,8 @@ struct CharacterLooks {
   std::shared_ptr<engine::Mesh> mesh;                                              // skinned, feet at y 0, facing +z
   std::array<std::shared_ptr<engine::Material>, kSkinCount> skins;                 // SkinChanger's list
   std::array<engine::Vec3, static_cast<int>(CharacterBone::Count)> bonePositions;  // bind places, in the look's space
+  std::shared_ptr<engine::Mesh> blob;                                              // the round shadow at its feet
+  std::shared_ptr<engine::Material> blobMaterial;
 };
 
 // Made on first use and shared for the whole run (meshes and skins never change).
@@ -44,8 +46,9 @@ std::shared_ptr<engine::Material> MakeCrestMaterial();
 // Adds a "Skin" child under `parent` with its bones and a skinned renderer
 // wearing skin `skin` (0 or 1; anything else reads as 1) and `crest` (a new
 // crest material when null), and an Animator on `parent` whose pose squashes
-// and stretches the skin from "JumpTime" and "OnGround". The skin's feet stand
-// `feetHeight` below the parent's origin. Returns the skin object.
+// and stretches the skin from "JumpTime" and "OnGround", and a round "Blob"
+// shadow at the feet that stays on the ground through a hop. The skin's feet
+// stand `feetHeight` below the parent's origin. Returns the skin object.
 engine::SceneObject& AddCharacterLook(engine::World& world, engine::SceneObject& parent, int skin,
                                       float feetHeight = 0.0f, std::shared_ptr<engine::Material> crest = nullptr);
 

@@ -1,6 +1,7 @@
 // The characters' looks: the two skins paint the same mesh, the look is found
 // where the skin changer expects it, and the pose squashes on take-off,
-// stretches in the air and squashes again on landing, on a real hop.
+// stretches in the air and squashes again on landing, on a real hop, while
+// the round shadow at the feet stays on the ground.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -53,12 +54,20 @@ TEST_F(CharacterLooksTest, AHopSquashesOnTakeOffStretchesInTheAirAndSquashesOnLa
   ASSERT_NE(player, nullptr);
   const SceneObject* look = content::FindLook(*player);
   ASSERT_NE(look, nullptr);
-  EXPECT_FLOAT_EQ(look->transform.LocalScale().y, 1.0f);       // at rest
+  EXPECT_FLOAT_EQ(look->transform.LocalScale().y, 1.0f);  // at rest
+  const SceneObject* blob = nullptr;                      // the round shadow at its feet
+  for (const Transform* child : player->transform.Children()) {
+    if (child->Object().name == "Blob") blob = &child->Object();
+  }
+  ASSERT_NE(blob, nullptr);
+  const float ground = blob->transform.Position().y;
+  EXPECT_NEAR(ground, content::kCellTop, 0.02f);
   World().GetSubsystem<InputSystem>().QueueKey(Key::D, true);  // along the starting lane, which nothing blocks
   std::vector<float> heights;                                  // the look's height through the hop and the landing
   for (int frame = 0; frame < 24; ++frame) {
     World().RunFrames(1);
     heights.push_back(look->transform.LocalScale().y);
+    EXPECT_NEAR(blob->transform.Position().y, ground, 0.01f) << "the shadow stays on the ground, frame " << frame;
   }
   EXPECT_LT(heights.front(), 1.0f);                                    // take-off
   EXPECT_GT(*std::max_element(heights.begin(), heights.end()), 1.2f);  // the top of the hop
