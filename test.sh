@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: in the normal build and
-# again under AddressSanitizer and UBSan. Exits non-zero on any failure.
+# again under AddressSanitizer and UBSan; then checks that both builds compute
+# the same seeded runs alike. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/deps.sh
@@ -16,3 +17,5 @@ for preset in debug asan; do
   echo "== $preset tests"
   ctest --preset "$preset" -j "$jobs"
 done
+echo "== the same state hash in every build"
+scripts/same-hash.sh build/debug build/asan
