@@ -248,3 +248,26 @@ TEST_F(MainMenuTest, CreditsAreBuiltFromTheirDataWithOneLinkPerEntry) {
 }
 
 }  // namespace
+
+namespace {
+
+class CancelledSignInTest : public testing_support::WorldTest {
+ protected:
+  CancelledSignInTest() {
+    setenv("LANEHOP_SERVICES", "cancel", 1);
+    Restart();
+    content::RegisterAll(World());
+    World().OpenScene("MainMenu");
+    World().RunFrames(5);
+  }
+  ~CancelledSignInTest() override { unsetenv("LANEHOP_SERVICES"); }
+};
+
+TEST_F(CancelledSignInTest, ACancelledSignInIsLoggedAndReportsNothing) {
+  EXPECT_TRUE(Logged("Authentication statuc: Canceled", LogLevel::Info));
+  for (const auto& r : GameServices::Current().Requests()) {
+    EXPECT_NE(r.kind, GameServices::RequestKind::ReportProgress);
+  }
+}
+
+}  // namespace
