@@ -94,6 +94,25 @@ TEST_F(MatchContentTest, TheLastDeathStopsTheGameAndShowsThePanelOnRealTime) {
   EXPECT_TRUE(Logged("Match over in Gameplay-Single: ¡Nice try! 0", LogLevel::Info));
 }
 
+TEST_F(MatchContentTest, InTheTwoPlayerSceneTheSurvivorsCameraTakesTheWholeScreen) {
+  World().OpenScene("Gameplay-Multi");
+  World().RunFrames(3);
+  const std::vector<SceneObject*> players = Players();
+  ASSERT_EQ(players.size(), 2u);
+  World().Destroy(*players[0]);
+  World().RunSeconds(1.5);
+  std::vector<CameraBrain*> brains;
+  World().FindObjectsOfType(brains);
+  ASSERT_EQ(brains.size(), 1u);
+  EXPECT_EQ(brains[0]->ActiveVirtualCamera()->Follow(), players[1]);
+  const Rect r = brains[0]->OutputCamera()->rect;
+  EXPECT_EQ(r.x, 0.0f);
+  EXPECT_EQ(r.y, 0.0f);
+  EXPECT_EQ(r.width, 1.0f);
+  EXPECT_EQ(r.height, 1.0f);
+  EXPECT_EQ(Time::Scale(), 1.0f);
+}
+
 TEST_F(MatchContentTest, TheScoresAreSavedAtTheEndAndTheBestIsReadBackInTheNextRun) {
   World().OpenScene("Gameplay-Single");
   World().RunFrames(2);
