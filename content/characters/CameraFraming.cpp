@@ -30,7 +30,7 @@ constexpr float kSkyMarginDegrees = 6.0f;
 // in the lower third so the lanes ahead fill the picture.
 float ColumnsAcross(float aspect) { return std::clamp(5.5f + 3.0f * aspect, 7.0f, 16.0f); }
 constexpr float kMinColumns = 5.0f;
-float CharacterHeight(float aspect) { return aspect < 1.0f ? 0.27f : 0.36f; }
+float CharacterHeight(float aspect) { return aspect < 1.0f ? 0.27f : 0.32f; }
 
 }  // namespace
 
