@@ -113,9 +113,13 @@ struct WorldTemplates {
 };
 
 WorldTemplates::WorldTemplates() {
-  lane = Template{.name = "Lane", .build = [](SceneObject& o) {
-                    o.AddComponent<Velloran::TileGenerator>().deepWaterSfx = Sounds().splash;
-                  }};
+  lane =
+      Template{.name = "Lane", .build = [](SceneObject& o) {
+                 o.AddComponent<Velloran::TileGenerator>().deepWaterSfx = Sounds().splash;
+                 // The cameras test a lane's cells together, by the lane's box.
+                 const float half = static_cast<float>(kWorldTuning.laneWidth) / 2.0f;
+                 o.AddComponent<engine::RenderGroup>(engine::Bounds{{-half, -0.6f, -0.5f}, {half + 1.0f, 0.7f, 0.5f}});
+               }};
   const WorldLooks& l = GetWorldLooks();
   // Indexed by TypeOfTile: road, grass, water, rails.
   tileData.tileObjects = {
@@ -131,8 +135,16 @@ const WorldTemplates& Templates() {
   return templates;
 }
 
-void AddSpawner(SceneObject& manager, const char* name, const std::vector<const Template*>& obs, int size) {
+// Trees and water obstacles lie along the whole ring and nothing listens for their coming
+// into view: their pools hold them in one group whose box reaches as far as the ring ever goes.
+// Traffic is tested vehicle by vehicle, for the horn.
+void AddSpawner(SceneObject& manager, const char* name, const std::vector<const Template*>& obs, int size,
+                bool grouped) {
   SceneObject& o = manager.GetWorld().CreateObject(name, &manager.transform);
+  if (grouped) {
+    constexpr float kFar = 1.0e7f;
+    o.AddComponent<engine::RenderGroup>(engine::Bounds{{-kFar, -kFar, -kFar}, {kFar, kFar, kFar}});
+  }
   o.AddComponent<Velloran::ObjectPool>();
   auto& spawner = o.AddComponent<Velloran::ObstaclesSpawner>();
   spawner.obs = obs;
@@ -148,9 +160,9 @@ void BuildWorld(engine::World& world, const WorldSetup& setup) {
   world.Build([&] {
     SceneObject& manager = world.CreateObject("ObstacleSpawnerManager");
     manager.AddComponent<ObstacleSpawnerManager>();
-    AddSpawner(manager, "CarPool", w.cars, t.carPoolSize);
-    AddSpawner(manager, "GrassPool", w.grass, t.grassPoolSize);
-    AddSpawner(manager, "WaterPool", w.water, t.waterPoolSize);
+    AddSpawner(manager, "CarPool", w.cars, t.carPoolSize, false);
+    AddSpawner(manager, "GrassPool", w.grass, t.grassPoolSize, true);
+    AddSpawner(manager, "WaterPool", w.water, t.waterPoolSize, true);
 
     if (setup.pickupTemplate) {
       SceneObject& pickups = world.CreateObject("PowerUpSpawner");

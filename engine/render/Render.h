@@ -10,6 +10,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PostProcess.h"
+#include "engine/render/RenderGroup.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"

@@ -9,6 +9,7 @@
 #include "engine/render/CameraBrain.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderGroup.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -43,10 +44,52 @@ void RenderSystem::Remove(Camera& c) {
   RemoveFrom(cameras_, c);
   camerasSorted_ = false;
 }
-void RenderSystem::Add(Renderer& r) { AddTo(renderers_, r); }
+RenderGroup* RenderSystem::GroupAbove(const Renderer& r) {
+  for (const Transform* t = &r.GetTransform(); t; t = t->Parent()) {
+    RenderGroup* g = t->Object().GetComponent<RenderGroup>();
+    if (g && g->slot_ >= 0) return g;
+  }
+  return nullptr;
+}
+
+void RenderSystem::TestAlone(Renderer& r) {
+  r.group_ = nullptr;
+  r.testSlot_ = static_cast<int>(tested_.size());
+  tested_.push_back(&r);
+}
+
+void RenderSystem::Add(Renderer& r) {
+  if (r.slot_ >= 0) return;
+  AddTo(renderers_, r);
+  if (RenderGroup* g = GroupAbove(r)) {
+    r.group_ = g;
+    r.testSlot_ = static_cast<int>(g->members_.size());
+    g->members_.push_back(&r);
+    g->layers_ |= 1u << (r.Object().layer & 31);
+    g->joined_ = true;
+  } else {
+    TestAlone(r);
+  }
+}
+
 void RenderSystem::Remove(Renderer& r) {
+  if (r.slot_ < 0) return;
   RemoveFrom(renderers_, r);
+  std::vector<Renderer*>& list = r.group_ ? r.group_->members_ : tested_;
+  Renderer* last = list.back();
+  list[static_cast<std::size_t>(r.testSlot_)] = last;
+  last->testSlot_ = r.testSlot_;
+  list.pop_back();
+  r.group_ = nullptr;
+  r.testSlot_ = -1;
   r.visible_ = false;  // unseen while away: seen again on return, it reports again
+}
+
+void RenderSystem::Add(RenderGroup& g) { AddTo(groups_, g); }
+void RenderSystem::Remove(RenderGroup& g) {
+  RemoveFrom(groups_, g);
+  for (Renderer* r : g.members_) TestAlone(*r);
+  g.members_.clear();
 }
 void RenderSystem::Add(DirectionalLight& l) {
   if (std::find(lights_.begin(), lights_.end(), &l) == lights_.end()) lights_.push_back(&l);
@@ -100,6 +143,18 @@ bool RenderSystem::BoundingSphere(const Renderer& r, Vec3& center, float& radius
   return true;
 }
 
+bool RenderSystem::Seen(Vec3 center, float radius, std::uint32_t layers) const {
+  for (std::size_t i = 0; i < frustums_.size(); ++i) {
+    if ((masks_[i] & layers) && frustums_[i].IntersectsSphere(center, radius)) return true;
+  }
+  return false;
+}
+
+void RenderSystem::Mark(Renderer& r, bool seen) {
+  if (seen && !r.visible_) becameVisible_.push_back(r.Object().GetHandle());
+  r.visible_ = seen;
+}
+
 void RenderSystem::Visibility() {
   camerasSorted_ = false;  // depths may have changed since the last frame
   const int w = world_.screen.width, h = world_.screen.height;
@@ -111,18 +166,22 @@ void RenderSystem::Visibility() {
     masks_.push_back(c->cullingMask);
   }
   becameVisible_.clear();
-  for (Renderer* r : renderers_) {
-    bool seen = false;
+  for (Renderer* r : tested_) {
     Vec3 center;
     float radius;
-    if (BoundingSphere(*r, center, radius)) {
-      const std::uint32_t bit = 1u << (r->Object().layer & 31);
-      for (std::size_t i = 0; i < frustums_.size() && !seen; ++i) {
-        seen = (masks_[i] & bit) && frustums_[i].IntersectsSphere(center, radius);
-      }
-    }
-    if (seen && !r->visible_) becameVisible_.push_back(r->Object().GetHandle());
-    r->visible_ = seen;
+    Mark(*r, BoundingSphere(*r, center, radius) && Seen(center, radius, 1u << (r->Object().layer & 31)));
+  }
+  // A group's members are seen together, by the group's box.
+  for (RenderGroup* g : groups_) {
+    const Mat4& m = g->GetTransform().LocalToWorld();
+    const Vec3 center = Vec3(m * Vec4(g->bounds.Center(), 1.0f));
+    const float scale2 = std::max(
+        {glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])), glm::dot(Vec3(m[2]), Vec3(m[2]))});
+    const bool seen = Seen(center, glm::length(g->bounds.Size()) * 0.5f * std::sqrt(scale2), g->layers_);
+    if (seen == g->seen_ && !g->joined_) continue;  // every member's flag is already right
+    for (Renderer* r : g->members_) Mark(*r, seen);
+    g->seen_ = seen;
+    g->joined_ = false;
   }
   // Reported after the walk: a listener may switch renderers on or off.
   for (Handle handle : becameVisible_) {

@@ -6,7 +6,8 @@
 // on. Late in each frame (step 7) the brains place their cameras and the
 // particle systems advance; at step 8 every renderer is tested against the
 // cameras, and those seen for the first time since they were last unseen
-// report OnBecameVisible to the components of their scene object. A drawing
+// report OnBecameVisible to the components of their scene object. Renderers
+// under a RenderGroup are tested by the group's box, all at once. A drawing
 // module reads the lists (in the order things registered, cameras by depth).
 #include <cstdint>
 #include <span>
@@ -27,6 +28,7 @@ class ParticleSystem;
 class VirtualCamera;
 class CameraBrain;
 class PostProcessVolume;
+class RenderGroup;
 
 class RenderSystem : public Subsystem {
  public:
@@ -56,6 +58,8 @@ class RenderSystem : public Subsystem {
   void Remove(Camera& c);
   void Add(Renderer& r);
   void Remove(Renderer& r);
+  void Add(RenderGroup& g);
+  void Remove(RenderGroup& g);
   void Add(DirectionalLight& l);
   void Remove(DirectionalLight& l);
   void Add(ParticleSystem& p);
@@ -70,6 +74,10 @@ class RenderSystem : public Subsystem {
 
  private:
   static bool BoundingSphere(const Renderer& r, Vec3& center, float& radius);
+  bool Seen(Vec3 center, float radius, std::uint32_t layers) const;
+  void Mark(Renderer& r, bool seen);
+  static RenderGroup* GroupAbove(const Renderer& r);
+  void TestAlone(Renderer& r);
   template <class T>
   static void AddTo(std::vector<T*>& list, T& item);
   template <class T>
@@ -79,6 +87,8 @@ class RenderSystem : public Subsystem {
   std::vector<Camera*> cameras_;
   bool camerasSorted_ = true;
   std::vector<Renderer*> renderers_;
+  std::vector<Renderer*> tested_;  // the renderers tested one by one: those in no group
+  std::vector<RenderGroup*> groups_;
   std::vector<DirectionalLight*> lights_;
   std::vector<ParticleSystem*> particles_;
   std::vector<VirtualCamera*> virtualCameras_;

@@ -18,6 +18,7 @@
 namespace engine {
 
 class RenderSystem;
+class RenderGroup;
 
 enum class RendererKind { Mesh, SkinnedMesh, Sprite, Particles };
 
@@ -51,6 +52,9 @@ class Renderer : public Component {
   RendererKind kind_;
   bool visible_ = false;
   int slot_ = -1;  // index in the RenderSystem's list
+  // Tested on its own (index in the list of those) or with a group (index among its members).
+  RenderGroup* group_ = nullptr;
+  int testSlot_ = -1;
 };
 
 // Holds the mesh that its object's MeshRenderer draws.

@@ -23,15 +23,22 @@ void MovableObstacleBehaviour::Update() {
   if (!start || !end) return;
   lerpTime += engine::Time::DeltaTime();
   const float t = duration > 0.0f ? engine::Clamp01(lerpTime / duration) : 1.0f;
-  const engine::Vec3 from = start->transform.Position();
-  const engine::Vec3 to = end->transform.Position();
   engine::SceneObject* vehicle = currentObstacle.Get();
-  if (vehicle) vehicle->transform.SetPosition(from + (to - from) * t);
+  // Path ends and vehicle under one parent (as authored): the world placement follows from
+  // the local one, with no inverse of the parent's placement each frame.
+  const engine::Transform* parent = vehicle ? vehicle->transform.Parent() : nullptr;
+  const bool local = parent && start->transform.Parent() == parent && end->transform.Parent() == parent;
+  const engine::Vec3 from = local ? start->transform.LocalPosition() : start->transform.Position();
+  const engine::Vec3 to = local ? end->transform.LocalPosition() : end->transform.Position();
+  if (vehicle) {
+    const engine::Vec3 at = from + (to - from) * t;
+    local ? vehicle->transform.SetLocalPosition(at) : vehicle->transform.SetPosition(at);
+  }
   if (lerpTime < duration) return;
   // The trip is over: the next vehicle waits at the start and moves from the next frame.
   if (vehicle) {
     vehicle->SetActive(false);
-    vehicle->transform.SetPosition(from);
+    local ? vehicle->transform.SetLocalPosition(from) : vehicle->transform.SetPosition(from);
   }
   lerpTime = 0.0f;
   currentObstacle = PickVehicle();

@@ -7,6 +7,7 @@
 #include "content/world/LayerMatrix.h"
 #include "content/world/WorldContent.h"
 #include "content/world/WorldTuning.h"
+#include "engine/render/RenderGroup.h"
 #include "game/world/ObstacleSpawnerManager.h"
 #include "game/world/TerrainGenerator.h"
 #include "game/world/TileGenerator.h"
@@ -112,6 +113,17 @@ TEST_F(WorldContentTest, SteadyPlayMakesNothingAfterTheStartUp) {
     EXPECT_EQ(lane->Position().z, z);
     z += 1.0f;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WorldContentTest, TheCamerasTestALaneByItsBox) {
+  TerrainGenerator& g = Build();
+  auto* group = g.GetTransform().Child(3).Object().GetComponent<RenderGroup>();
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->MemberCount(), content::kWorldTuning.laneWidth);
 }
 
 }  // namespace
