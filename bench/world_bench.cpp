@@ -1,4 +1,4 @@
-// A two-player match world (the ring of 30 lanes of 34 cells, the spawners'
+// The "Gameplay-Multi" scene (the ring of 30 lanes of 34 cells, the spawners'
 // 330 obstacles, the traffic, pickups, two characters with their cameras),
 // with both characters hopping forward through the real input queue: keys
 // queued as a keyboard would send them. Frames are sorted by what happened in
@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "bench/AllocationCounter.h"
 #include "content/Content.h"
@@ -52,7 +53,9 @@ enum class FrameKind { Steady, Recycle, Other };
 
 class Match {
  public:
-  Match() {
+  // The real "Gameplay-Multi" scene, or a world of the same shape built here (the
+  // world, two characters and their views, no match manager, score board or music).
+  explicit Match(bool realScene) {
     WorldOptions o;
     o.dataDir = std::filesystem::temp_directory_path() / "lanehop-world-bench";
     o.echoLog = false;
@@ -61,20 +64,29 @@ class Match {
     World& w = *world_;
     w.GetSubsystem<AudioEngine>().recorder.enabled = false;
     content::RegisterAll(w);
-    w.Build([&] {
-      content::ApplyLayerMatrix();
-      AudioEngine::Current().LoadBank(content::Sounds().bank);
-      content::BuildWorld(w, {.pickupTemplate = &content::PickupTemplate()});
-      SceneObject& sun = w.CreateObject("Sun");
-      sun.transform.SetRotation(LookRotation(glm::normalize(Vec3(0.45f, -1.0f, 0.5f))));
-      sun.AddComponent<DirectionalLight>();
-      for (int p = 0; p < 2; ++p) {
-        SceneObject& c = content::BuildCharacter(w, {.player = p, .players = 2, .skin = p});
-        content::BuildPlayerView(w, c, p, 2);
-        players_[p] = c;
-      }
-    });
+    if (realScene) {
+      w.OpenScene("Gameplay-Multi");
+      w.Frame(kFrame);  // the match manager counts its players before the first frame
+      std::vector<SceneObject*> found;
+      w.FindAllWithTag("Player", found);
+      for (std::size_t p = 0; p < found.size() && p < 2; ++p) players_[p] = found[p];
+    } else {
+      w.Build([&] {
+        content::ApplyLayerMatrix();
+        AudioEngine::Current().LoadBank(content::Sounds().bank);
+        content::BuildWorld(w, {.pickupTemplate = &content::PickupTemplate()});
+        SceneObject& sun = w.CreateObject("Sun");
+        sun.transform.SetRotation(LookRotation(glm::normalize(Vec3(0.45f, -1.0f, 0.5f))));
+        sun.AddComponent<DirectionalLight>();
+        for (int p = 0; p < 2; ++p) {
+          SceneObject& c = content::BuildCharacter(w, {.player = p, .players = 2, .skin = p});
+          content::BuildPlayerView(w, c, p, 2);
+          players_[p] = c;
+        }
+      });
+    }
     for (auto& ref : players_) {
+      if (!ref.Get()) continue;
       ref->tag = "Untagged";
       ref->GetComponent<Velloran::HeighChecker>()->heighCheck = -1.0e6f;
     }
@@ -163,8 +175,8 @@ struct Bucket {
   int frames = 0;
 };
 
-void Measure(benchmark::State& state, int fastForwardLanes) {
-  Match match;
+void Measure(benchmark::State& state, int fastForwardLanes, bool realScene = true) {
+  Match match(realScene);
   for (int i = 0; i < 300; ++i) match.Frame();  // settle, warm the pools and the routine frames
   if (fastForwardLanes > 0) match.FastForward(fastForwardLanes);
   for (int i = 0; i < 60; ++i) match.Frame();
@@ -192,6 +204,10 @@ void Measure(benchmark::State& state, int fastForwardLanes) {
 void BM_MatchFrame(benchmark::State& state) { Measure(state, 0); }
 BENCHMARK(BM_MatchFrame)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
+// The world alone, without the match's manager, score board, music and screens.
+void BM_WorldOnlyFrame(benchmark::State& state) { Measure(state, 40, false); }
+BENCHMARK(BM_WorldOnlyFrame)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
 // Once the opening grass has gone round: a ring of lanes of every kind.
 void BM_MatchFrameAfter40Lanes(benchmark::State& state) { Measure(state, 40); }
 BENCHMARK(BM_MatchFrameAfter40Lanes)->Iterations(3000)->Unit(benchmark::kMicrosecond);
@@ -216,7 +232,7 @@ void Profile(Match& match, int frames) {
 
 void BM_Callgrind(benchmark::State& state) {
   for (auto _ : state) {
-    Match match;
+    Match match(true);
     for (int i = 0; i < 300; ++i) match.Frame();
     Profile(match, 60);  // the opening stretch
     match.FastForward(40);
