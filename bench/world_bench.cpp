@@ -6,7 +6,7 @@
 // pickup's effect, a toast). Run under callgrind the same frames are counted
 // in instructions:
 //   valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file=cg.%p
-//     build/release/bench/world_bench --benchmark_filter=Callgrind
+//     build/release/bench/world_bench --benchmark_filter=Callgrind/1 (/0: the world alone)
 // which dumps one profile per frame named by its kind (steady, recycle, other)
 // and by the lanes laid so far: the opening stretch, then a ring of every kind
 // of lane (after some 40 lanes), then the same 1,000 lanes later. Sum them with
@@ -230,9 +230,10 @@ void Profile(Match& match, int frames) {
   }
 }
 
+// Argument 1: the real scene; 0: the world alone.
 void BM_Callgrind(benchmark::State& state) {
   for (auto _ : state) {
-    Match match(true);
+    Match match(state.range(0) != 0);
     for (int i = 0; i < 300; ++i) match.Frame();
     Profile(match, 60);  // the opening stretch
     match.FastForward(40);
@@ -243,6 +244,6 @@ void BM_Callgrind(benchmark::State& state) {
     Profile(match, 120);  // 1,000 lanes later
   }
 }
-BENCHMARK(BM_Callgrind)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Callgrind)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
