@@ -21,11 +21,14 @@ void ObjectPool::InitPool(std::span<const engine::Template* const> objs, std::in
 }
 
 engine::SceneObject& ObjectPool::MakeCopy(const engine::Template& t) {
-  // An active template's copy runs its creation moments inside Instantiate,
-  // before it is put away inactive.
-  engine::SceneObject& copy = GetWorld().Instantiate(t, &GetTransform());
-  copy.SetActive(false);
-  return copy;
+  // An active template's copy runs its creation moments before it is put away
+  // inactive: in a batch of its own, so that even a pool filled while a scene
+  // is being built (whose moments wait for the scene's end) has its copies
+  // created, registered and given their physics now, not at their first hand-out.
+  engine::SceneObject* copy = nullptr;
+  GetWorld().Build([&] { copy = &GetWorld().Instantiate(t, &GetTransform()); });
+  copy->SetActive(false);
+  return *copy;
 }
 
 void ObjectPool::GrowPool() {
