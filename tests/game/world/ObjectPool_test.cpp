@@ -152,4 +152,27 @@ TEST_F(ObjectPoolTest, ANonPositiveAmountHandsOutNothing) {
   EXPECT_EQ(pool.Size(), 0);
 }
 
+// A pool filled while a scene is being built (its creation moments wait for the
+// scene's end) still has its copies created before they are put away.
+class FillsOnCreate : public Component {
+ public:
+  const Template* tree = nullptr;
+
+ protected:
+  void OnCreate() override { Object().GetComponent<ObjectPool>()->InitPool(*tree, 4); }
+};
+
+TEST_F(ObjectPoolTest, CopiesAreCreatedAtOnceEvenDuringASceneBuild) {
+  World().Build([&] {    // the scene
+    World().Build([&] {  // a part of it, as content builds the world
+      SceneObject& o = World().CreateObject("GrassPool");
+      o.AddComponent<ObjectPool>();
+      o.AddComponent<FillsOnCreate>().tree = &tree;
+    });
+    EXPECT_EQ(created, 4) << "while the scene is still being built";
+    World().CreateObject("Later");
+  });
+  EXPECT_EQ(created, 4);
+}
+
 }  // namespace
