@@ -154,6 +154,10 @@ engine::Animator::PoseFunction SquashAndStretch(engine::SceneObject& skin) {
     bool airborne = false;
     float takeOffLeft = 0.0f;
     float landLeft = 0.0f;
+    // At rest the pose is written once, then again only when the character turns or moves up or down.
+    bool restWritten = false;
+    engine::Quat restFacing{1.0f, 0.0f, 0.0f, 0.0f};
+    float restY = 0.0f;
   };
   State state{.skin = engine::Ref<engine::SceneObject>(skin)};
   if (const auto* renderer = skin.GetComponent<engine::SkinnedMeshRenderer>()) {
@@ -189,6 +193,14 @@ engine::Animator::PoseFunction SquashAndStretch(engine::SceneObject& skin) {
     const float land = state.landLeft / kLandSeconds;
     const float squash = std::max(takeOff * kTakeOffSquash, land * land * kLandSquash);  // the landing eases out
     const float stretch = state.airborne ? height * (1.0f - takeOff) : 0.0f;
+    const engine::Transform* character = s->transform.Parent();
+    const engine::Quat facing = character ? character->Rotation() : engine::IdentityQuat();
+    const float y = character ? character->Position().y : 0.0f;
+    const bool atRest = !state.airborne && squash == 0.0f;
+    if (atRest && state.restWritten && facing == state.restFacing && y == state.restY) return;
+    state.restWritten = atRest;
+    state.restFacing = facing;
+    state.restY = y;
     const float up = 1.0f + kStretchUp * stretch - squash;
     const float side = 1.0f - kStretchThin * stretch + 0.6f * squash;
     s->transform.SetLocalPlacement(s->transform.LocalPosition(), engine::EulerDegrees(kLeanDegrees * stretch, 0, 0),
@@ -197,11 +209,8 @@ engine::Animator::PoseFunction SquashAndStretch(engine::SceneObject& skin) {
     // through a hop and its landing it keeps the height the character took
     // off from (a hop lands at the height it left).
     if (engine::SceneObject* blob = state.blob.Get()) {
-      const engine::Transform* parent = blob->transform.Parent();
-      const float y = parent ? parent->Position().y : 0.0f;
       if (!state.airborne && state.landLeft == 0.0f) state.groundY = y;  // settled: the shown body has caught up
       const float size = 1.0f - 0.35f * height;
-      const engine::Quat facing = parent ? parent->Rotation() : engine::IdentityQuat();
       const Vec3 offset = glm::inverse(facing) * kBlobOffset;  // the same way whichever way the character faces
       blob->transform.SetLocalPlacement(offset + Vec3(0.0f, state.blobHeight - (y - state.groundY), 0.0f),
                                         glm::inverse(facing), {size, 1.0f, size});

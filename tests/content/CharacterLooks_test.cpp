@@ -74,6 +74,11 @@ TEST_F(CharacterLooksTest, AHopSquashesOnTakeOffStretchesInTheAirAndSquashesOnLa
   const auto top = std::max_element(heights.begin(), heights.end());
   EXPECT_LT(*std::min_element(top, heights.end()), 1.0f - content::kLandSquash * 0.5f);  // the landing
   EXPECT_FLOAT_EQ(heights.back(), 1.0f);                                                 // and back at rest
+  // Turned to the right, the character keeps its shadow lying flat and thrown the sun's way.
+  EXPECT_LT(AngleDegrees(blob->transform.Rotation(), IdentityQuat()), 0.1f);
+  const Vec3 thrown = blob->transform.Position() - player->transform.Position();
+  EXPECT_GT(thrown.x, 0.0f);
+  EXPECT_GT(thrown.z, 0.0f);
 }
 
 }  // namespace
