@@ -39,6 +39,10 @@ void UIGameplaySettings::OnCreate() {
 }
 
 void UIGameplaySettings::Update() {
+  // Once the match is over its own screen takes over: no pause to offer.
+  if (!paused && GameTimeScale::MatchOver()) {
+    if (const Button* b = pauseButton.Get(); b && b->Object().ActiveSelf()) SetPauseButtonShown(false);
+  }
   const int pads = ConnectedPads();
   if (pads < connectedPads) PauseByItself("a gamepad was unplugged");
   connectedPads = pads;

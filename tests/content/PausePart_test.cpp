@@ -128,6 +128,7 @@ TEST_F(PauseTest, NothingPausesByItselfOnceTheMatchIsOver) {
   Application::SetFocused(false);
   World().RunFrames(1);
   EXPECT_FALSE(Settings().IsPaused());
+  EXPECT_FALSE(Named("PauseButton").ActiveSelf());  // the match's own screen takes over
 }
 
 TEST_F(PauseTest, BackLeavesForTheMainMenuBehindTheFadeAtScaleOne) {
