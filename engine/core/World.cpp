@@ -147,6 +147,11 @@ void World::RunStarts() {
     c->startQueued_ = false;
     if (c->started_ || c->destroyed_ || !c->enabled_ || !c->owner_->activeInHierarchy_) continue;
     c->started_ = true;
+    // The per-frame lists hold started components only: a pooled copy that waits
+    // inactive from its creation on costs the frame nothing.
+    updateList_.push_back(c);
+    lateList_.push_back(c);
+    physicsList_.push_back(c);
     Guarded(*c, "BeforeFirstFrame", [c] { c->BeforeFirstFrame(); });
   }
   startQueue_.clear();
@@ -216,9 +221,6 @@ void World::OnAttached(Component& c) {
 
 void World::CreateComponent(Component& c) {
   c.created_ = true;
-  updateList_.push_back(&c);
-  lateList_.push_back(&c);
-  physicsList_.push_back(&c);
   Guarded(c, "OnCreate", [&c] { c.OnCreate(); });
 }
 
