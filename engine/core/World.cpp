@@ -81,7 +81,7 @@ void World::Frame(double realDeltaSeconds) {
       ++steps;
       time.inFixedStep = true;
       RunList(physicsList_, &Component::PhysicsStep, "PhysicsStep");
-      for (auto& s : subsystems_) s->FixedStep(time.fixedDeltaTime);
+      ForEachSubsystem([this](Subsystem& s) { s.FixedStep(time.fixedDeltaTime); });
       time.inFixedStep = false;
     }
     // After a long stall, drop the whole steps still due but keep the part of a step.
@@ -89,10 +89,10 @@ void World::Frame(double realDeltaSeconds) {
       time.fixedAccumulator = std::fmod(time.fixedAccumulator, time.fixedDeltaTime);
     }
   }
-  for (auto& s : subsystems_) s->AfterPhysics();  // interpolated bodies shown between their steps
+  ForEachSubsystem([](Subsystem& s) { s.AfterPhysics(); });  // interpolated bodies shown between their steps
 
   // 4. Input.
-  for (auto& s : subsystems_) s->ProcessInput();
+  ForEachSubsystem([](Subsystem& s) { s.ProcessInput(); });
 
   // 5. Every frame.
   RunList(updateList_, &Component::Update, "Update");
@@ -104,10 +104,10 @@ void World::Frame(double realDeltaSeconds) {
 
   // 7. Late in the frame; animators, camera brains, UI layout.
   RunList(lateList_, &Component::LateUpdate, "LateUpdate");
-  for (auto& s : subsystems_) s->LateFrame();
+  ForEachSubsystem([](Subsystem& s) { s.LateFrame(); });
 
   // 8. Visibility, then drawing (with a window or for a screenshot).
-  for (auto& s : subsystems_) s->Visibility();
+  ForEachSubsystem([](Subsystem& s) { s.Visibility(); });
   if (drawHook_) {
     inDraw_ = true;
     drawHook_();
@@ -123,7 +123,7 @@ void World::Frame(double realDeltaSeconds) {
   inEndOfFrame_ = false;
   FlushDestruction();
   if (!pendingScene_.empty()) CarryOutSceneLoad();
-  for (auto& s : subsystems_) s->EndFrame();
+  ForEachSubsystem([](Subsystem& s) { s.EndFrame(); });
   // A change is written at once, then at most twice a second while changes keep
   // coming (a dragged volume slider), and always at shutdown.
   if (preferences.IsDirty() && time.realTime >= nextPreferencesSave_) {
@@ -573,6 +573,10 @@ void World::CarryOutSceneLoad() {
 void World::AddSubsystem(std::unique_ptr<Subsystem> s) {
   const int order = s->Order();
   auto at = std::find_if(subsystems_.begin(), subsystems_.end(), [&](const auto& x) { return x->Order() > order; });
+  // A subsystem made on first use while a stage walks the list (a first sound
+  // posted by input) must not shift the walk: one placed before the current
+  // entry moves the walk on with it, one placed after it is called in turn.
+  if (at - subsystems_.begin() <= static_cast<std::ptrdiff_t>(subsystemWalk_) && walkingSubsystems_) ++subsystemWalk_;
   subsystems_.insert(at, std::move(s));
 }
 

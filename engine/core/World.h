@@ -199,6 +199,12 @@ class World {
   void FireTimers();
   void CarryOutSceneLoad();
   void AddSubsystem(std::unique_ptr<Subsystem> s);
+  template <class F>
+  void ForEachSubsystem(F call) {
+    walkingSubsystems_ = true;
+    for (subsystemWalk_ = 0; subsystemWalk_ < subsystems_.size(); ++subsystemWalk_) call(*subsystems_[subsystemWalk_]);
+    walkingSubsystems_ = false;
+  }
   void AddRoot(Transform& t) { roots_.push_back(&t); }
   void RemoveRoot(Transform& t);
   void QueueMoved(Transform& t) { moved_.push_back(&t); }
@@ -230,7 +236,9 @@ class World {
   bool firingTimers_ = false;
 
   RoutineScheduler routines_;
-  std::vector<std::unique_ptr<Subsystem>> subsystems_;
+  std::vector<std::unique_ptr<Subsystem>> subsystems_;  // by Order()
+  std::size_t subsystemWalk_ = 0;                       // the entry a stage is calling
+  bool walkingSubsystems_ = false;
   std::vector<Transform*> moved_;
   std::vector<Transform*> movedOut_;
 

@@ -1,7 +1,9 @@
 // The frame order, the life moments of components, templates and destruction.
 #include <gmock/gmock.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/TestWorld.h"
@@ -413,3 +415,44 @@ TEST_F(LifeMomentsTest, FindObjectOfTypeLooksAtEveryComponentOfAnObject) {
 }
 
 }  // namespace
+
+namespace {
+
+// Subsystems that count their input steps; the first one makes many more on
+// first use from inside its own step, as a first sound posted by input does.
+struct CountingSubsystem : Subsystem {
+  explicit CountingSubsystem(World&) {}
+  void ProcessInput() override { ++inputSteps; }
+  int inputSteps = 0;
+};
+template <int N>
+struct LateSubsystem : CountingSubsystem {
+  using CountingSubsystem::CountingSubsystem;
+  int Order() const override { return N; }
+};
+struct MakerSubsystem : CountingSubsystem {
+  explicit MakerSubsystem(World& w) : CountingSubsystem(w), world(w) {}
+  void ProcessInput() override {
+    CountingSubsystem::ProcessInput();
+    if (inputSteps == 1) MakeMore(std::make_integer_sequence<int, 16>{});
+  }
+  template <int... N>
+  void MakeMore(std::integer_sequence<int, N...>) {
+    (world.GetSubsystem<LateSubsystem<N - 8>>(), ...);  // before and after this one in the order
+  }
+  World& world;
+};
+
+}  // namespace
+
+TEST_F(LifeMomentsTest, SubsystemsMadeDuringAStageAreCalledOnceInTurn) {
+  World().GetSubsystem<MakerSubsystem>();
+  World().Frame(1.0 / 60);
+  // Those ordered after the maker take their step in the same stage; those before it from the next frame.
+  EXPECT_EQ(World().GetSubsystem<LateSubsystem<-8>>().inputSteps, 0);
+  EXPECT_EQ(World().GetSubsystem<LateSubsystem<7>>().inputSteps, 1);
+  World().Frame(1.0 / 60);
+  EXPECT_EQ(World().GetSubsystem<LateSubsystem<-8>>().inputSteps, 1);
+  EXPECT_EQ(World().GetSubsystem<LateSubsystem<7>>().inputSteps, 2);
+  EXPECT_EQ(World().GetSubsystem<MakerSubsystem>().inputSteps, 2);
+}
