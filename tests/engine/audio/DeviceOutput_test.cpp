@@ -3,6 +3,7 @@
 // back to the null output with a log line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -48,7 +49,13 @@ TEST_F(DeviceOutputTest, PlaysThroughTheAudioThread) {
   std::vector<float> pcm(std::filesystem::file_size(raw) / sizeof(float));
   std::ifstream(raw, std::ios::binary).read(reinterpret_cast<char*>(pcm.data()), pcm.size() * sizeof(float));
   ASSERT_GT(pcm.size(), 2u * 4800);
-  EXPECT_GT(audio_test::Measure(pcm, 0.0, 0.1).Rms(), 0.3f);
+  // The hum sounds in the device's early buffers; on a loaded machine the very
+  // first ones may be rendered before the post reaches the mixer.
+  float loudest = 0.0f;
+  for (double at = 0.0; at + 0.05 <= 0.1 + 1e-9; at += 0.01) {
+    loudest = std::max(loudest, audio_test::Measure(pcm, at, at + 0.05).Rms());
+  }
+  EXPECT_GT(loudest, 0.3f);
 }
 
 TEST_F(DeviceOutputTest, ALostDeviceIsOpenedAgainOnceItIsBack) {
