@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "app/AutoplayBot.h"
 #include "app/DeviceProfile.h"
 #include "app/ReplayPlayer.h"
 #include "app/ReplaySession.h"
@@ -273,6 +274,7 @@ int RunGame(const LaunchOptions& o) {
   }
   engine::Log::Info(std::string("Audio output: ") + audio.OutputName());
   replay.Attach(world, o, scene, wo.seed);
+  if (o.bot) world.GetSubsystem<AutoplayBot>();
   world.OpenScene(scene);
   StartScriptedPresses(world, o.presses);
   int code = windowed        ? RunWindowed(world, o, *profile, replay)

@@ -118,12 +118,13 @@ ParseResult ParseLaunchOptions(int argc, const char* const* argv) {
       "Press a key at a moment of the run, as KEY@SECONDS (repeatable; names in any case: " + KeyNames() + ")");
   cli.add_flag("--print-hash", o.printHash, "Print a hash of the world's state when the run ends");
   cli.add_flag("--verbose", o.verbose, "Write debug lines to the log too");
+  cli.add_flag("--bot", o.bot, "Let the autoplay bot play every player (it presses replay at game over)");
   cli.add_option("--record", o.record, "Write a replay of the run to this file");
   auto* replay = cli.add_option("--replay", o.replay, "Play a replay back (its seed, scene, device and input)");
   cli.add_option("--replay-speed", o.replaySpeed, "Replay at this multiple of the recorded pace")
       ->check(ReplaySpeed())
       ->needs(replay);
-  for (const char* own : {"--record", "--seed", "--scene", "--device", "--press"}) replay->excludes(own);
+  for (const char* own : {"--record", "--seed", "--scene", "--device", "--press", "--bot"}) replay->excludes(own);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

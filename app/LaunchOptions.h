@@ -35,6 +35,7 @@ struct LaunchOptions {
   std::vector<ScriptedPress> presses;
   bool printHash = false;
   bool verbose = false;       // debug lines in the log too
+  bool bot = false;           // the autoplay bot plays every player
   std::string record;         // write a replay of the run to this file
   std::string replay;         // play this replay back instead of a new run
   double replaySpeed = -1.0;  // -1: the recorded pace in a window, as fast as it goes headless

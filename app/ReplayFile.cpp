@@ -5,6 +5,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <utility>
 
 #include "app/LaunchOptions.h"
 #include "engine/input/InputDevices.h"
@@ -236,6 +239,24 @@ class BodyReader {
   std::string problem_;
 };
 
+// An integer field within T's range. A float, even an integral one, is refused:
+// its conversion to an integer beyond the range is undefined.
+template <class T>
+T IntegerField(const nlohmann::json& j, const char* key) {
+  const nlohmann::json& v = j.at(key);
+  if (v.is_number_unsigned()) {
+    const auto u = v.get<std::uint64_t>();
+    if (u <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())) return static_cast<T>(u);
+  } else if (v.is_number_integer()) {
+    const auto i = v.get<std::int64_t>();
+    if (std::cmp_greater_equal(i, std::numeric_limits<T>::min()) &&
+        std::cmp_less_equal(i, std::numeric_limits<T>::max())) {
+      return static_cast<T>(i);
+    }
+  }
+  throw std::out_of_range(std::string("\"") + key + "\" is not an integer in range");
+}
+
 bool ReadHeader(const nlohmann::json& j, ReplayFile& file, std::string& error) {
   ReplayHeader& h = file.header;
   if (!j.is_object() || j.value("format", "") != kFormatName) {
@@ -247,11 +268,11 @@ bool ReadHeader(const nlohmann::json& j, ReplayFile& file, std::string& error) {
     return false;
   }
   h.game = j.at("game").get<std::string>();
-  h.seed = j.at("seed").get<std::uint32_t>();
-  h.clockEpochMs = j.at("clockEpochMs").get<std::int64_t>();
+  h.seed = IntegerField<std::uint32_t>(j, "seed");
+  h.clockEpochMs = IntegerField<std::int64_t>(j, "clockEpochMs");
   h.device = j.at("device").get<std::string>();
   h.scene = j.at("scene").get<std::string>();
-  h.frames = j.at("frames").get<std::uint64_t>();
+  h.frames = IntegerField<std::uint64_t>(j, "frames");
   if (h.frames == 0 || h.frames > static_cast<std::uint64_t>(kMaxRunFrames)) {
     error = "its number of frames is out of range";
     return false;
@@ -339,8 +360,8 @@ std::optional<ReplayFile> ReplayFile::Parse(std::string_view text, std::string& 
     if (!ReadHeader(j, file, error)) return std::nullopt;
     std::uint64_t bodyHash = 0;
     const auto& b = j.at("body");
-    if (b.at("bytes").get<std::uint64_t>() != body.size() || !ParseHex(b.at("fnv1a64").get<std::string>(), bodyHash) ||
-        bodyHash != Fnv1a(body)) {
+    if (IntegerField<std::uint64_t>(b, "bytes") != body.size() ||
+        !ParseHex(b.at("fnv1a64").get<std::string>(), bodyHash) || bodyHash != Fnv1a(body)) {
       error = "it is damaged: cut short or changed since it was recorded";
       return std::nullopt;
     }

@@ -59,6 +59,7 @@ for name in "${harnesses[@]}"; do
   logs=build/fuzz/logs/$name
   mkdir -p "$work" "$findings" "$logs"
   rm -f "$logs"/*.log
+  touch "$logs/started"  # findings of earlier runs stay, but count only for theirs
   options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 -print_final_stats=1
     -artifact_prefix="$findings/")
   [ -f "tests/fuzz/$name.dict" ] && options+=(-dict="tests/fuzz/$name.dict")
@@ -77,7 +78,7 @@ for name in "${harnesses[@]}"; do
     runs=$((runs + ${n:-0}))
   done
   total=$((total + runs))
-  found=$(find "$findings" -type f | wc -l)
+  found=$(find "$findings" -type f -newer "$logs/started" | wc -l)
   echo "$name: $runs executions in ${seconds} s x $workers workers, $found findings in $findings"
   echo "$(date -u +%FT%TZ) $name $runs" >>build/fuzz/executions.log
   if [ "$status" -ne 0 ] || [ "$found" -gt 0 ]; then

@@ -1,0 +1,67 @@
+#pragma once
+// The autoplay bot (--bot): plays every player of the current scene through
+// the real input queue, as on-screen swipes would, so a bot's run records and
+// replays like a player's. Each character, once on the ground, hops forward
+// when that cell is free and no vehicle will reach it within the hop; else it
+// steps sideways (towards a pickup on its lane if there is one), or back when
+// where it stands is about to be run over. At the game-over screen it presses
+// the replay button, and the next match begins.
+#include <string>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/Subsystem.h"
+
+namespace engine {
+class World;
+class SceneObject;
+}  // namespace engine
+
+namespace Velloran {
+class PlayerMovement;
+class TileGenerator;
+}  // namespace Velloran
+class MovableObstacleBehaviour;
+
+namespace app {
+
+class AutoplayBot final : public engine::Subsystem {
+ public:
+  explicit AutoplayBot(engine::World& world);
+  int Order() const override { return -900; }  // before the input system takes this step's events
+  void ProcessInput() override;
+
+  // How long after the hop a vehicle must still be clear of the cell, in seconds of game time.
+  static constexpr double kSafetyMargin = 0.3;
+  static constexpr double kRetryDelay = 1.5;  // real seconds the game-over screen shows before the bot replays
+
+ private:
+  struct Player {
+    engine::Ref<engine::SceneObject> character;
+    std::string controlPath;  // the virtual control its move action reads
+    double nextDecision = 0.0;
+    double stuckSince = -1.0;
+    bool releasePending = false;
+  };
+
+  void Refresh();
+  void Play(Player& p, Velloran::PlayerMovement& movement);
+  bool Free(engine::Vec3 cell, double within) const;
+  bool Blocked(const Velloran::TileGenerator& lane, float x) const;
+  bool VehicleNear(float laneZ, float x, double within) const;
+  const Velloran::TileGenerator* LaneAt(float z) const;
+  bool PickupOnLane(float z, float x, float& pickupX) const;
+  void ReplayAtGameOver();
+
+  engine::World& world_;
+  std::vector<Player> players_;
+  std::vector<engine::SceneObject*> found_;
+  std::vector<Velloran::TileGenerator*> lanes_;
+  std::vector<MovableObstacleBehaviour*> traffic_;
+  double gameOverSince_ = -1.0;
+  int clickStage_ = 0;
+  engine::Vec2 clickAt_{0.0f};
+};
+
+}  // namespace app

@@ -1,0 +1,38 @@
+// The autoplay bot plays through the real input queue: it hops on, ends a
+// match, presses replay and plays the next; a bot's run records and replays
+// exactly like a player's.
+#include <gmock/gmock.h>
+
+#include <regex>
+
+#include "tests/app/RunLanehop.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+TEST(BotTest, TheBotPlaysMatchAfterMatchAndItsRunReplays) {
+  testing_support::TempDir home;
+  const std::string replay = (home.Path() / "bot.replay").string();
+  const auto played = testing_support::RunLanehop({"--headless", "--scene", "Gameplay-Single", "--bot", "--seed", "1",
+                                                   "--seconds", "60", "--print-hash", "--record", replay},
+                                                  home.Path());
+  ASSERT_EQ(played.exitCode, 0) << played.output;
+  const std::regex matchOver("Match over in Gameplay-Single: [^\\n]* ([0-9]+)\\n");
+  int matches = 0, best = 0;
+  for (auto it = std::sregex_iterator(played.output.begin(), played.output.end(), matchOver);
+       it != std::sregex_iterator(); ++it) {
+    ++matches;
+    best = std::max(best, std::stoi((*it)[1].str()));
+  }
+  EXPECT_GE(matches, 2) << "the bot presses replay at game over\n" << played.output;
+  EXPECT_GT(best, 5) << "the bot gets somewhere";
+
+  const auto replayed = testing_support::RunLanehop({"--headless", "--replay", replay, "--print-hash"}, home.Path());
+  EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
+  std::smatch a, b;
+  ASSERT_TRUE(std::regex_search(played.output, a, std::regex("state hash ([0-9a-f]+)")));
+  ASSERT_TRUE(std::regex_search(replayed.output, b, std::regex("state hash ([0-9a-f]+)")));
+  EXPECT_EQ(a[1].str(), b[1].str());
+}
+
+}  // namespace
