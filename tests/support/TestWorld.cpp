@@ -7,9 +7,16 @@
 
 namespace testing_support {
 
-TempDir::TempDir() {
+namespace {
+std::filesystem::path TestsFolder() {
   const char* base = std::getenv("LANEHOP_TEST_TMP");
-  std::filesystem::path root = base && *base ? base : std::filesystem::temp_directory_path();
+  return base && *base ? base : std::filesystem::temp_directory_path();
+}
+}  // namespace
+
+TempDir::TempDir() : TempDir(TestsFolder()) {}
+
+TempDir::TempDir(const std::filesystem::path& root) {
   std::filesystem::create_directories(root);
   std::string pattern = (root / "lanehop-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");

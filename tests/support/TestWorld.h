@@ -14,6 +14,7 @@ namespace testing_support {
 class TempDir {
  public:
   TempDir();
+  explicit TempDir(const std::filesystem::path& root);  // under `root` rather than the tests' folder
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;

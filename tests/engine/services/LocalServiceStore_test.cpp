@@ -259,29 +259,32 @@ TEST_F(StoreTest, AFullDiskLosesNoEarlierRow) {
 }
 
 // Root writes through file permissions: the check then runs in a child that
-// has given them up.
+// has given them up. Its folder is under the system's temporary folder, which
+// any user may reach (the build tree may sit in a home only root can enter).
 TEST_F(StoreTest, AReadOnlyDatabaseLeavesServicesUnavailable) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  Open(dir_.Path());
+  const testing_support::TempDir reachable(fs::temp_directory_path());
+  const fs::path& dir = reachable.Path();
+  Open(dir);
   ASSERT_EQ(SignIn(), SignInStatus::Success);
   ASSERT_TRUE(ReportScore(21));
   world_.reset();
-  const fs::path db = dir_.Path() / "services.db";
+  const fs::path db = dir / "services.db";
   const std::string before = ReadAll(db);
   fs::permissions(db, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  fs::permissions(dir_.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                   fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                           fs::perms::others_exec);
   EXPECT_EXIT(
       {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::_Exit(3);
-        Open(dir_.Path());
+        Open(dir);
         const bool ok = SignIn() == SignInStatus::InternalError && !Services().IsAvailable() && !ReportScore(5) &&
                         LinesWith(kUnavailableLine) == 1 && LinesWith("read-only") == 1;
         std::_Exit(ok ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
   EXPECT_EQ(ReadAll(db), before);
-  fs::permissions(dir_.Path(), fs::perms::owner_all);
+  fs::permissions(dir, fs::perms::owner_all);
 }
 
 }  // namespace
