@@ -3,6 +3,7 @@
 // best score ever and three large rounded buttons.
 #include "content/match/GameOverPanel.h"
 
+#include <algorithm>
 #include <string>
 
 #include "content/audio/GameAudio.h"
@@ -10,6 +11,7 @@
 #include "content/match/MatchTuning.h"
 #include "content/match/ScoreVariables.h"
 #include "content/ui/UiResources.h"
+#include "engine/core/Platform.h"
 #include "engine/core/World.h"
 #include "engine/timeline/Timeline.h"
 #include "engine/ui/Ui.h"
@@ -58,17 +60,24 @@ Button& MakeButton(SceneObject& card, const char* name, const char* text, float 
   return o.AddComponent<Button>();
 }
 
+// The top left corner of a view, moved inside the safe area (both normalized).
+Vec2 ViewTopLeft(Rect view, Rect safe) { return {std::max(view.x, safe.x), std::min(view.YMax(), safe.YMax())}; }
+
 }  // namespace
 
-UIScoreControl& BuildScoreBoard(SceneObject& canvas, const std::vector<SceneObject*>& characters) {
+UIScoreControl& BuildScoreBoard(SceneObject& canvas, const std::vector<SceneObject*>& characters,
+                                const std::vector<Rect>& views) {
   SceneObject& board = UiChild(canvas, "ScoreBoard", {0, 0}, {1, 1});
   auto& control = board.AddComponent<UIScoreControl>();
   control.maxTextScale = kLeaderTextScale;
   ScoreVariables& vars = Scores();
+  const ScreenState& screen = canvas.GetWorld().screen;
+  const Vec2 size{static_cast<float>(std::max(screen.width, 1)), static_cast<float>(std::max(screen.height, 1))};
+  const Rect safe{screen.safeArea.x / size.x, screen.safeArea.y / size.y, screen.safeArea.width / size.x,
+                  screen.safeArea.height / size.y};
   for (std::size_t p = 0; p < characters.size() && p < 2; ++p) {
-    // Each label at the top left of its player's half (player 2's half is the right one).
-    const float left = p == 0 ? 0.0f : 0.5f;
-    SceneObject& o = UiChild(board, p == 0 ? "P1 Score" : "P2 Score", {left, 1.0f}, {left, 1.0f});
+    const Vec2 corner = ViewTopLeft(p < views.size() ? views[p] : Rect{0.0f, 0.0f, 1.0f, 1.0f}, safe);
+    SceneObject& o = UiChild(board, p == 0 ? "P1 Score" : "P2 Score", corner, corner);
     auto& rect = *o.GetComponent<RectTransform>();
     rect.pivot = {0.0f, 1.0f};
     rect.anchoredPosition = {32.0f, -24.0f};

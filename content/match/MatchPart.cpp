@@ -8,6 +8,7 @@
 #include "content/match/ScoreVariables.h"
 #include "content/scenes/Gameplay.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "game/match/GameManager.h"
 #include "game/match/HeighChecker.h"
@@ -64,7 +65,12 @@ void BuildMatchPart(GameplayScene& scene) {
     Log::Warning("The gameplay scene has no canvas: no score board");
     return;
   }
-  UIScoreControl& board = match::BuildScoreBoard(*scene.canvas, scene.characters);
+  std::vector<Rect> views;
+  for (SceneObject* cameraObject : scene.cameras) {
+    const Camera* camera = cameraObject ? cameraObject->GetComponentInChildren<Camera>(true) : nullptr;
+    views.push_back(camera ? camera->rect : Rect{0.0f, 0.0f, 1.0f, 1.0f});
+  }
+  UIScoreControl& board = match::BuildScoreBoard(*scene.canvas, scene.characters, views);
   screen.turnOffObjects.push_back(board.Object());
 }
 

@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Ui.h"
+#include "game/display/UIViewportArea.h"
 #include "game/match/OnScreenSwipe.h"
 #include "game/match/PlayerMovement.h"
 #include "game/match/SkinChanger.h"
@@ -37,12 +38,12 @@ const std::vector<menus::ControlRow>& PauseControlRows(int players) {
   return one;
 }
 
-// A swipe control over the part of the screen where a player's view is drawn.
-void BuildSwipeArea(World& world, Transform& canvas, int player, Rect viewport) {
+// A swipe control over the part of the screen where a player's view is drawn,
+// following that view as it widens once the other player is out.
+void BuildSwipeArea(World& world, Transform& canvas, int player, Camera* camera) {
   SceneObject& area = world.CreateObject("SwipeArea", &canvas);
-  auto& areaRect = area.AddComponent<RectTransform>();
-  areaRect.SetAnchors({viewport.x, viewport.y}, {viewport.x + viewport.width, viewport.y + viewport.height});
-  areaRect.sizeDelta = {0.0f, 0.0f};
+  area.AddComponent<RectTransform>().Stretch();
+  if (camera) area.AddComponent<UIViewportArea>().viewCamera = camera;
   // The knob is the whole area: it takes the presses, and its small moves show nowhere.
   SceneObject& knob = world.CreateObject("Swipe", &area.transform);
   knob.AddComponent<RectTransform>().Stretch();
@@ -59,10 +60,10 @@ void BuildSwipeAreas(GameplayScene& scene) {
   root.AddComponent<RectTransform>();
   root.AddComponent<Canvas>().sortingOrder = kSwipeCanvasOrder;
   for (int p = 0; p < scene.players; ++p) {
-    const Camera* camera = p < static_cast<int>(scene.cameras.size()) && scene.cameras[static_cast<std::size_t>(p)]
-                               ? scene.cameras[static_cast<std::size_t>(p)]->GetComponentInChildren<Camera>(true)
-                               : nullptr;
-    BuildSwipeArea(world, root.transform, p, camera ? camera->rect : Rect{0.0f, 0.0f, 1.0f, 1.0f});
+    Camera* camera = p < static_cast<int>(scene.cameras.size()) && scene.cameras[static_cast<std::size_t>(p)]
+                         ? scene.cameras[static_cast<std::size_t>(p)]->GetComponentInChildren<Camera>(true)
+                         : nullptr;
+    BuildSwipeArea(world, root.transform, p, camera);
   }
 }
 

@@ -205,4 +205,40 @@ TEST_F(PauseTest, ASwipeOnAPhonesPlayAreaHopsTheCharacter) {
   EXPECT_NEAR(player.transform.Position().x, x + 1.0f, 0.01f);
 }
 
+// Once a player is out, the survivor's swipe area widens with its view: a swipe
+// in the half that was the other player's moves the survivor, on an upright
+// phone (halves stacked) and on one held sideways (halves side by side).
+class SurvivorSwipeTest : public PauseTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(SurvivorSwipeTest, TheSurvivorsSwipeAreaCoversTheWholeScreen) {
+  const bool upright = GetParam();
+  World().screen.isMobile = true;
+  if (upright) World().screen.SetSize(720, 1280);
+  Open("Gameplay-Multi");
+  World().RunSeconds(0.5);  // landed
+  World().Destroy(Named("Player 1"));
+  World().RunSeconds(1.5);  // the survivor's view has widened
+  std::vector<OnScreenSwipe*> swipes;
+  World().FindObjectsOfType(swipes);
+  ASSERT_EQ(swipes.size(), 1u);  // the other area is switched off with its camera
+  EXPECT_EQ(swipes[0]->ControlPath(), "OnScreen/Swipe2");
+  const Rect area = swipes[0]->Object().GetComponent<RectTransform>()->ScreenRect();
+  EXPECT_NEAR(area.width, static_cast<float>(World().screen.width), 0.5f);
+  EXPECT_NEAR(area.height, static_cast<float>(World().screen.height), 0.5f);
+
+  // Player 1's half: the top one upright, the left one sideways.
+  const Vec2 at = upright ? Vec2(360.0f, 1000.0f) : Vec2(320.0f, 360.0f);
+  SceneObject& survivor = Named("Player 2");
+  const float x = survivor.transform.Position().x;
+  testing_support::PointerDown(World(), at);
+  World().RunFrames(1);
+  World().GetSubsystem<UiSystem>().QueuePointer(0, PointerPhase::Move, at + Vec2(80.0f, 0.0f));
+  World().RunFrames(1);
+  testing_support::PointerUp(World(), at + Vec2(80.0f, 0.0f));
+  World().RunSeconds(0.5);
+  EXPECT_NEAR(survivor.transform.Position().x, x + 1.0f, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, SurvivorSwipeTest, testing::Bool());
+
 }  // namespace

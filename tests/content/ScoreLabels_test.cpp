@@ -1,0 +1,57 @@
+// The match's score labels on a split screen: each at the top left of its own
+// player's view, whether the halves stand side by side or are stacked (player
+// 1 on top), and inside the screen's safe area.
+#include <gmock/gmock.h>
+
+#include "content/Content.h"
+#include "engine/render/Camera.h"
+#include "tests/content/MenuDriver.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+using testing_support::FindNamed;
+
+namespace {
+
+struct LabelCase {
+  const char* device;
+  int width, height;
+  float topInset;  // pixels the safe area leaves free at the top
+};
+
+class ScoreLabelsTest : public testing_support::WorldTest, public testing::WithParamInterface<LabelCase> {};
+
+std::string DeviceName(const testing::TestParamInfo<LabelCase>& screen) { return screen.param.device; }
+
+bool Inside(Rect inner, Rect outer) {
+  constexpr float kSlack = 0.5f;
+  return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack && inner.XMax() <= outer.XMax() + kSlack &&
+         inner.YMax() <= outer.YMax() + kSlack;
+}
+
+TEST_P(ScoreLabelsTest, EachLabelSitsInItsPlayersViewInsideTheSafeArea) {
+  const LabelCase c = GetParam();
+  World().screen.isMobile = true;
+  World().screen.SetSize(c.width, c.height);
+  World().screen.safeArea = {0.0f, 0.0f, static_cast<float>(c.width), static_cast<float>(c.height) - c.topInset};
+  content::RegisterAll(World());
+  World().OpenScene("Gameplay-Multi");
+  World().RunFrames(2);
+  for (int p = 0; p < 2; ++p) {
+    const std::string number = std::to_string(p + 1);
+    SceneObject* label = FindNamed(World(), "P" + number + " Score");
+    SceneObject* camera = FindNamed(World(), "Camera " + number);
+    ASSERT_TRUE(label && camera) << number;
+    const Rect view = camera->GetComponent<Camera>()->PixelRect(c.width, c.height);
+    const Rect at = label->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_TRUE(Inside(at, view)) << c.device << ": player " << number << "'s label is outside its view";
+    EXPECT_TRUE(Inside(at, World().screen.safeArea)) << c.device << ": player " << number;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScoreLabelsTest,
+                         testing::Values(LabelCase{"desktop", 1280, 720, 0.0f}, LabelCase{"upright", 720, 1280, 0.0f},
+                                         LabelCase{"notch", 1170, 2532, 141.0f}),
+                         DeviceName);
+
+}  // namespace
