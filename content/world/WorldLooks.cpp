@@ -170,9 +170,21 @@ std::shared_ptr<engine::Mesh> LavaStrip() {
   return b.Build("Lava");
 }
 
+// Spans the lane's cells (x -16.5 to 17.5 for 34 cells) just over the bank's
+// top and the road's dashes. Over water it lies above the surface, where what
+// floats reaches.
+std::shared_ptr<engine::Mesh> LaneShadowSheet() {
+  const float width = static_cast<float>(kWorldTuning.laneWidth);
+  return MeshBuilder().QuadUp({0.5f, 0.52f, 0}, {width, 1.0f}, engine::Color::White()).Build("LaneShadowSheet");
+}
+
 WorldLooks MakeLooks() {
   WorldLooks l;
   l.world = engine::Material::Make("World");
+  l.shadowCatcher = engine::Material::Make("LaneShadow");
+  l.shadowCatcher->shadowCatcher = true;
+  l.shadowCatcher->blend = engine::BlendMode::Transparent;
+  l.laneShadowSheet = LaneShadowSheet();
   l.lavaGlow = engine::Material::Make("Lava");
   l.lavaGlow->unlit = true;
   l.lavaGlow->SetColor(engine::Material::kEmissionColor, {0.35f, 0.08f, 0.0f, 1.0f});

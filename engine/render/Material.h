@@ -44,6 +44,11 @@ class Material : public Asset {
   std::shared_ptr<Texture> mainTexture;  // null: white
   BlendMode blend = BlendMode::Opaque;
   bool unlit = false;  // no light and no shadow on it
+  // A shadow catcher shows nothing of itself: drawn over what lies under it, it
+  // only darkens where the sun's shadow falls on it (as much as a lit surface
+  // would lose there), and it is not drawn at all with shadows off. Its
+  // renderer receives shadows and casts none.
+  bool shadowCatcher = false;
 
  private:
   std::vector<std::pair<std::string, Color>> colors_;

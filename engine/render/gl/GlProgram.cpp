@@ -105,6 +105,7 @@ uniform float uShadowStrength;
 uniform int uReceiveShadows;
 uniform int uShadowTaps;
 uniform int uUnlit;
+uniform int uShadowCatcher;
 uniform int uUseTexture;
 uniform sampler2DShadow uShadowMap;
 uniform sampler2D uTexture;
@@ -129,6 +130,15 @@ float Lit() {
 }
 
 void main() {
+  if (uShadowCatcher != 0) {
+    // Black, as opaque as the share of light the shadow takes from a lit surface here.
+    float sunLight = max(dot(normalize(vNormal), uToLight), 0.0) * dot(uLightColor.rgb, vec3(0.333));
+    float total = sunLight + dot(uAmbient.rgb, vec3(0.333));
+    float shade = (1.0 - Lit()) * uShadowStrength * sunLight / max(total, 0.001);
+    if (shade < 0.004) discard;
+    fragColor = vec4(0.0, 0.0, 0.0, shade * uColor.a);
+    return;
+  }
   vec4 base = vColor;
   // Pure red paint takes the material's red-channel colour, scaled by its red.
   if (uHasRedChannel != 0 && base.g < 0.01 && base.b < 0.01) base.rgb = uRedChannelColor.rgb * base.r;

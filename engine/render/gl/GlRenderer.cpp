@@ -102,7 +102,7 @@ struct GlRenderer::Impl {
   GlProgram lit, shadow, sprite, billboard, vignette;
   struct {
     GLint viewProjection, lightViewProjection, color, redChannel, hasRedChannel, emission, toLight, lightColor, ambient,
-        shadowStrength, receiveShadows, shadowTaps, unlit, useTexture, shadowMap, texture;
+        shadowStrength, receiveShadows, shadowTaps, unlit, shadowCatcher, useTexture, shadowMap, texture;
   } litU{};
   GLint shadowLightVp = -1;
   struct {
@@ -142,11 +142,14 @@ struct GlRenderer::Impl {
     resources = std::make_unique<GlResources>(instanceBuffer);
     ui = std::make_unique<UiPainter>();
     if (!ok) return;
-    litU = {lit.Uniform("uViewProjection"),  lit.Uniform("uLightViewProjection"), lit.Uniform("uColor"),
-            lit.Uniform("uRedChannelColor"), lit.Uniform("uHasRedChannel"),       lit.Uniform("uEmission"),
-            lit.Uniform("uToLight"),         lit.Uniform("uLightColor"),          lit.Uniform("uAmbient"),
-            lit.Uniform("uShadowStrength"),  lit.Uniform("uReceiveShadows"),      lit.Uniform("uShadowTaps"),
-            lit.Uniform("uUnlit"),           lit.Uniform("uUseTexture"),          lit.Uniform("uShadowMap"),
+    litU = {lit.Uniform("uViewProjection"), lit.Uniform("uLightViewProjection"),
+            lit.Uniform("uColor"),          lit.Uniform("uRedChannelColor"),
+            lit.Uniform("uHasRedChannel"),  lit.Uniform("uEmission"),
+            lit.Uniform("uToLight"),        lit.Uniform("uLightColor"),
+            lit.Uniform("uAmbient"),        lit.Uniform("uShadowStrength"),
+            lit.Uniform("uReceiveShadows"), lit.Uniform("uShadowTaps"),
+            lit.Uniform("uUnlit"),          lit.Uniform("uShadowCatcher"),
+            lit.Uniform("uUseTexture"),     lit.Uniform("uShadowMap"),
             lit.Uniform("uTexture")};
     shadowLightVp = shadow.Uniform("uLightViewProjection");
     spriteU = {sprite.Uniform("uViewProjection"), sprite.Uniform("uModel"),   sprite.Uniform("uQuad"),
@@ -211,8 +214,8 @@ struct GlRenderer::Impl {
     for (int i = 0; i < mesh.SubMeshCount(); ++i) {
       const Material* m = r.MaterialFor(i);
       if (!m) m = &defaultMaterial;
-      items.push_back(
-          {&mesh, m, i, r.Object().layer, r.castShadows, r.receiveShadows, m->blend != BlendMode::Opaque, model, tint});
+      items.push_back({&mesh, m, i, r.Object().layer, r.castShadows && !m->shadowCatcher, r.receiveShadows,
+                       m->blend != BlendMode::Opaque || m->shadowCatcher, model, tint});
     }
   }
 
@@ -363,6 +366,7 @@ struct GlRenderer::Impl {
     if (hasRed) SetUniform(litU.redChannel, m.GetColor(Material::kRedChannelColor));
     SetUniform(litU.emission, m.GetColor(Material::kEmissionColor, Color::Black()));
     SetUniform(litU.unlit, m.unlit ? 1 : 0);
+    SetUniform(litU.shadowCatcher, m.shadowCatcher ? 1 : 0);
     SetUniform(litU.useTexture, m.mainTexture ? 1 : 0);
     if (m.mainTexture) {
       glActiveTexture(GL_TEXTURE1);
@@ -394,6 +398,7 @@ struct GlRenderer::Impl {
     const Material* current = nullptr;
     for (const Batch& b : batches) {
       if (!camera.Sees(b.layer)) continue;
+      if (b.material->shadowCatcher && !shadows) continue;  // nothing to catch
       if (b.blended) {
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);

@@ -1,0 +1,56 @@
+// The gameplay world's shadows, drawn offscreen: with the sun's shadows on,
+// trees and the character darken a plain share of the lanes that the same
+// frame with shadows off shows lit.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "content/Content.h"
+#include "tests/engine/render_gl/GlFixture.h"
+
+using namespace engine;
+using gl_testing::GlTest;
+
+namespace {
+
+class GameplayShadowsTest : public GlTest {
+ protected:
+  // The brightness of every pixel of the opening frame of "Gameplay-Single".
+  std::vector<int> Shot(gl::ShadowQuality quality) {
+    Restart();
+    World().screen.SetSize(kWidth, kHeight);
+    ResetRenderer();
+    gl::RendererSettings settings = Renderer().Settings();
+    settings.shadows = quality;
+    Renderer().SetSettings(settings);
+    World().random.InitState(7);
+    content::RegisterAll(World());
+    World().OpenScene("Gameplay-Single");
+    World().RunFrames(30);
+    Draw();
+    std::vector<int> shot;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) shot.push_back(Brightness(At(x, y)));
+    return shot;
+  }
+};
+
+TEST_F(GameplayShadowsTest, ShadowsOnDarkenAPlainShareOfTheLanes) {
+  const std::vector<int> off = Shot(gl::ShadowQuality::Off);
+  const std::vector<int> low = Shot(gl::ShadowQuality::Low);
+  ASSERT_EQ(off.size(), low.size());
+  int darker = 0, lighter = 0;
+  for (std::size_t i = 0; i < off.size(); ++i) {
+    if (low[i] < off[i] - 24) ++darker;
+    if (low[i] > off[i] + 24) ++lighter;
+  }
+  const int pixels = kWidth * kHeight;
+  EXPECT_GT(darker, pixels / 20) << "shadowed pixels: " << darker << " of " << pixels;
+  EXPECT_LT(lighter, pixels / 200) << "shadows only darken";
+  // Drawn twice, the same frame is the same picture: the difference is the shadows'.
+  const std::vector<int> again = Shot(gl::ShadowQuality::Off);
+  EXPECT_EQ(again, off);
+}
+
+}  // namespace
