@@ -13,6 +13,7 @@
 #include <string>
 
 #include "bench/AllocationCounter.h"
+#include "content/Content.h"
 #include "content/Playground.h"
 #include "engine/core/Core.h"
 #include "engine/render/Render.h"
@@ -145,6 +146,17 @@ void BM_DrawMatchScene(benchmark::State& state) {
   world->Shutdown();
 }
 
+// The real two-player world ("Gameplay-Multi", split screen), after a second of play.
+void BM_DrawGameplayMulti(benchmark::State& state) {
+  auto world = MakeWorld();
+  world->random.InitState(7);
+  content::RegisterAll(*world);
+  world->OpenScene("Gameplay-Multi");
+  world->RunFrames(60);
+  RunDrawing(state, *world);
+  world->Shutdown();
+}
+
 // The headless part: brains, particles and the visibility test of every renderer.
 void BM_RenderSystemFrame(benchmark::State& state) {
   auto world = MakeWorld();
@@ -203,4 +215,5 @@ BENCHMARK(BM_DrawMatchScene)
     ->Args({2, 2})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_DrawGameplayMulti)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderSystemFrame)->Unit(benchmark::kMicrosecond);
