@@ -12,7 +12,10 @@ using engine::InputBinding;
 using engine::Key;
 
 // Binding 0 is each action's keyboard composite; the one-player action has
-// both players' composites, as bindings 0 and 1.
+// both players' composites, as bindings 0 and 1. Then come the stick, the
+// d-pad's buttons and the swipe.
+constexpr std::size_t kSingleButtonsBinding = kPlayerButtonsBinding + 1;
+
 InputBinding DefaultKeys(int player) {
   return player == 0 ? InputBinding::Composite(Key::W, Key::S, Key::A, Key::D)
                      : InputBinding::Composite(Key::Up, Key::Down, Key::Left, Key::Right);
@@ -44,9 +47,14 @@ engine::InputAction& SinglePlayerAction() {
     AddPadAndSwipe(*action, 0);
   }
   for (int p = 0; p < 2; ++p) {
-    const InputBinding& keys = PlayerAction(p).Bindings()[0];
+    const InputBinding& keys = PlayerAction(p).Bindings()[kPlayerKeysBinding];
     const InputBinding& mine = action->Bindings()[static_cast<std::size_t>(p)];
     if (keys.keys != mine.keys || keys.kind != mine.kind) action->SetBinding(static_cast<std::size_t>(p), keys);
+  }
+  // Player 1's buttons: the one-player action's d-pad stands one further on, after the second composite.
+  const InputBinding& buttons = PlayerAction(0).Bindings()[kPlayerButtonsBinding];
+  if (action->Bindings()[kSingleButtonsBinding].buttons != buttons.buttons) {
+    action->SetBinding(kSingleButtonsBinding, buttons);
   }
   return *action;
 }

@@ -8,8 +8,10 @@
 //
 // The actions live as long as the world's input system, so rebinding a key
 // lasts from one match to the next. The one-player action takes its keys from
-// the two players' actions whenever a match starts: rebinding "Player1/Move"
-// or "Player2/Move" rebinds the one-player match too.
+// the two players' actions, and its gamepad buttons from player 1's, whenever
+// a match starts: rebinding "Player1/Move" or "Player2/Move" rebinds the
+// one-player match too.
+#include <cstddef>
 #include <string_view>
 
 namespace engine {
@@ -22,6 +24,11 @@ inline constexpr std::string_view kSinglePlayerMoveAction = "Single/Move";
 inline constexpr std::string_view kPlayerMoveActions[2] = {"Player1/Move", "Player2/Move"};
 // The virtual controls that each player's swipe control writes to.
 inline constexpr std::string_view kSwipeControlPaths[2] = {"OnScreen/Swipe1", "OnScreen/Swipe2"};
+
+// Where the rebindable bindings stand in each player's move action: its
+// keyboard composite and the four buttons it reads on its gamepad (the d-pad).
+inline constexpr std::size_t kPlayerKeysBinding = 0;
+inline constexpr std::size_t kPlayerButtonsBinding = 2;
 
 // The move action of `player` (0 or 1) in a match of `players` (1 or 2),
 // made on first use with its default bindings.

@@ -32,8 +32,9 @@ constexpr int kSwipeCanvasOrder = -10;  // under every other canvas: a button al
 constexpr float kSwipeRange = 50.0f;
 
 const std::vector<menus::ControlRow>& PauseControlRows(int players) {
-  static const std::vector<menus::ControlRow> one = {{"Keys 1", "Player1/Move", 0, false},
-                                                     {"Keys 2", "Player2/Move", 0, true}};
+  // Alone, a player moves with either keyboard layout and player 1's gamepad buttons.
+  static const std::vector<menus::ControlRow> one = {
+      {"Keys 1", "Player1/Move", false}, {"Keys 2", "Player2/Move", false}, {"Gamepad", "Player1/Move", true}};
   if (players > 1) return menus::MenuControlRows();
   return one;
 }

@@ -16,12 +16,15 @@ constexpr float kInitialVolume = 0.8f;  // shown until a volume is stored
 constexpr float kRowHeight = 64.0f;
 constexpr float kKeyWidth = 150.0f;
 constexpr float kTitleWidth = 220.0f;
+constexpr float kPadIndent = 24.0f;
 const char* const kDirections[4] = {"Up", "Down", "Left", "Right"};
 }  // namespace
 
 const std::vector<ControlRow>& MenuControlRows() {
-  static const std::vector<ControlRow> rows = {{"Player 1", "Player1/Move", 0, true},
-                                               {"Player 2", "Player2/Move", 0, true}};
+  static const std::vector<ControlRow> rows = {{"Player 1", "Player1/Move", false},
+                                               {"Gamepad", "Player1/Move", true},
+                                               {"Player 2", "Player2/Move", false},
+                                               {"Gamepad", "Player2/Move", true}};
   return rows;
 }
 
@@ -58,25 +61,34 @@ SettingsWidgets BuildVolumesAndControls(World& world, Transform& parent, float t
   }
   float y = -10.0f - kRowHeight;
   for (const ControlRow& row : rows) {
-    auto& title = MakeLabel(world, c, "Row", row.title,
-                            {.position = {left + kTitleWidth * 0.5f, y}, .size = {kTitleWidth, 56}}, 34.0f, true);
+    // A gamepad row reads as part of the player's keys above it: indented, not bold.
+    const float indent = row.gamepad ? kPadIndent : 0.0f;
+    auto& title =
+        MakeLabel(world, c, "Row", row.title,
+                  {.position = {left + indent + (kTitleWidth - indent) * 0.5f, y}, .size = {kTitleWidth - indent, 56}},
+                  row.gamepad ? 28.0f : 34.0f, !row.gamepad);
     title.alignment = TextAlignment::Left;
+    if (row.gamepad) title.color = Palette::kMuted;
     for (int d = 0; d < 4; ++d) {
-      Button& key = MakeButton(world, c, "Key", "-", {.position = {column(d), y}, .size = {kKeyWidth - 12.0f, 56}},
-                               {.fontSize = 26.0f});
+      Button& key = MakeButton(world, c, row.gamepad ? "Button" : "Key", "-",
+                               {.position = {column(d), y}, .size = {kKeyWidth - 12.0f, 56}}, {.fontSize = 26.0f});
       TextLabel* label = key.Object().GetComponentInChildren<TextLabel>(true);
-      bindings.slots.push_back(
-          {.action = row.action, .binding = row.binding, .direction = d, .button = key, .label = label});
+      bindings.slots.push_back({.action = row.action,
+                                .binding = row.gamepad ? kPlayerButtonsBinding : kPlayerKeysBinding,
+                                .direction = d,
+                                .button = key,
+                                .label = label,
+                                .gamepad = row.gamepad});
     }
     y -= kRowHeight * 0.8f;
-    if (row.showGamepad) {
+    if (row.gamepad) {
       auto& pad = MakeLabel(world, c, "Gamepad", "",
-                            {.position = {column(1) + kKeyWidth * 0.5f, y}, .size = {4 * kKeyWidth, 40}}, 26.0f);
+                            {.position = {column(1) + kKeyWidth * 0.5f, y + 6.0f}, .size = {4 * kKeyWidth, 36}}, 24.0f);
       pad.color = Palette::kMuted;
       bindings.padLines.push_back({.action = row.action, .label = pad});
-      y -= kRowHeight * 0.8f;
+      y -= kRowHeight * 0.75f;
     } else {
-      y -= kRowHeight * 0.25f;
+      y -= kRowHeight * 0.2f;
     }
   }
   return w;

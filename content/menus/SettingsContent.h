@@ -1,7 +1,8 @@
 #pragma once
 // What the settings panel and the pause panel show alike: the two volume
-// sliders and the controls, a row of rebindable keys per keyboard layout of
-// the move actions, with each action's gamepad bindings in words under it.
+// sliders and the controls, a row of rebindable places per keyboard layout
+// and per gamepad's direction buttons of the move actions, a gamepad row with
+// the action's stick in words under it.
 #include <cstddef>
 #include <vector>
 
@@ -14,12 +15,12 @@ class UIKeyBindings;
 
 namespace content::menus {
 
-// One keyboard layout shown in the controls: a Keys binding of a move action.
+// One layout shown in the controls: a move action's keyboard composite, or
+// the four buttons it reads on its player's gamepad.
 struct ControlRow {
   const char* title;
   const char* action;
-  std::size_t binding;
-  bool showGamepad;  // the action's gamepad bindings under the row
+  bool gamepad;
 };
 
 struct SettingsWidgets {

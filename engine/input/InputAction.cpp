@@ -40,6 +40,13 @@ InputBinding InputBinding::DirectionPad() {
   return b;
 }
 
+InputBinding InputBinding::Buttons(GamepadButton up, GamepadButton down, GamepadButton left, GamepadButton right) {
+  InputBinding b;
+  b.kind = BindingKind::Dpad;
+  b.buttons = {up, down, left, right};
+  return b;
+}
+
 InputBinding InputBinding::Control(std::string path) {
   InputBinding b;
   b.kind = BindingKind::Control;
@@ -56,6 +63,15 @@ bool InputBinding::UsesKey(Key key) const {
   return false;
 }
 
+bool InputBinding::UsesButton(GamepadButton b) const {
+  if (kind == BindingKind::GamepadButton) return button == b;
+  if (kind != BindingKind::Dpad) return false;
+  for (GamepadButton own : buttons) {
+    if (own == b) return true;
+  }
+  return false;
+}
+
 std::string InputBinding::DisplayName() const {
   switch (kind) {
     case BindingKind::Keys: {
@@ -68,8 +84,12 @@ std::string InputBinding::DisplayName() const {
       return std::string(KeyName(keys[0]));
     case BindingKind::Stick:
       return std::string(GamepadStickName(stick));
-    case BindingKind::Dpad:
-      return "D-Pad";
+    case BindingKind::Dpad: {
+      if (buttons == DirectionPad().buttons) return "D-Pad";
+      std::string s(GamepadButtonName(buttons[0]));
+      for (int i : {2, 1, 3}) (s += '/') += GamepadButtonName(buttons[static_cast<std::size_t>(i)]);
+      return s;
+    }
     case BindingKind::GamepadButton:
       return std::string(GamepadButtonName(button));
     case BindingKind::Control:

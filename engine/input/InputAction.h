@@ -45,6 +45,9 @@ struct InputBinding {
   std::array<Key, 4> keys{};  // Keys: up, down, left, right; Key: keys[0]
   GamepadStick stick = GamepadStick::Left;
   GamepadButton button = GamepadButton::South;
+  // Dpad: the four buttons read as up, down, left, right (the d-pad's own unless rebound).
+  std::array<GamepadButton, 4> buttons{GamepadButton::DpadUp, GamepadButton::DpadDown, GamepadButton::DpadLeft,
+                                       GamepadButton::DpadRight};
   std::string controlPath;  // Control: the virtual control's path, e.g. "OnScreen/Swipe1"
 
   // Four keys giving (right - left, up - down).
@@ -55,13 +58,17 @@ struct InputBinding {
   // A stick read as a d-pad: the dominant axis's direction once pushed past half way.
   static InputBinding StickDirection(GamepadStick stick);
   static InputBinding DirectionPad();
+  // Four gamepad buttons giving (right - left, up - down), as the d-pad does.
+  static InputBinding Buttons(GamepadButton up, GamepadButton down, GamepadButton left, GamepadButton right);
   static InputBinding Control(std::string path);
 
   bool ReadsGamepad() const {
     return kind == BindingKind::Stick || kind == BindingKind::Dpad || kind == BindingKind::GamepadButton;
   }
   bool UsesKey(Key key) const;
-  // What players read in the controls screen: "W/A/S/D", "Left Stick", "D-Pad".
+  bool UsesButton(GamepadButton button) const;
+  // What players read in the controls screen: "W/A/S/D", "Left Stick", "D-Pad"
+  // (a rebound d-pad names its buttons).
   std::string DisplayName() const;
 };
 

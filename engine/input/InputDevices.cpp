@@ -38,6 +38,13 @@ std::string_view GamepadButtonName(GamepadButton button) {
   return i < kButtonNames.size() ? kButtonNames[i] : "Unknown";
 }
 
+GamepadButton GamepadButtonFromName(std::string_view name) {
+  for (std::size_t i = 0; i < kButtonNames.size(); ++i) {
+    if (kButtonNames[i] == name) return static_cast<GamepadButton>(i);
+  }
+  return GamepadButton::Count;
+}
+
 std::string_view GamepadStickName(GamepadStick stick) {
   return stick == GamepadStick::Left ? "Left Stick" : "Right Stick";
 }

@@ -103,6 +103,7 @@ enum class GamepadStick : std::uint8_t { Left, Right };
 std::string_view KeyName(Key key);
 Key KeyFromName(std::string_view name);  // Key::Unknown if no key has that name
 std::string_view GamepadButtonName(GamepadButton button);
+GamepadButton GamepadButtonFromName(std::string_view name);  // GamepadButton::Count if none has that name
 std::string_view GamepadStickName(GamepadStick stick);
 
 }  // namespace engine

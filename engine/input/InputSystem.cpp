@@ -154,6 +154,13 @@ void InputSystem::Handle(const QueuedEvent& e) {
       const bool wasDown = pad->buttons & bit;
       if (wasDown == e.down) break;  // a repeat
       pad->buttons = e.down ? (pad->buttons | bit) : (pad->buttons & ~bit);
+      if (e.down && nextButtonListener_) {
+        // Taken by a rebinding: no action moves, no menu sees the press.
+        auto listener = std::move(nextButtonListener_);
+        nextButtonListener_ = nullptr;
+        listener(pad->deviceId, static_cast<GamepadButton>(e.code));
+        break;
+      }
       if (e.down) {
         ClaimOnFirstUse(*pad);
         padPresses_.emplace_back(pad->owner, static_cast<GamepadButton>(e.code));
@@ -215,8 +222,7 @@ Vec2 InputSystem::PadValue(const InputBinding& b, const GamepadInfo& pad, Vec2 p
     case BindingKind::GamepadButton:
       return {held(b.button), 0.0f};
     case BindingKind::Dpad:
-      return {held(GamepadButton::DpadRight) - held(GamepadButton::DpadLeft),
-              held(GamepadButton::DpadUp) - held(GamepadButton::DpadDown)};
+      return {held(b.buttons[3]) - held(b.buttons[2]), held(b.buttons[0]) - held(b.buttons[1])};
     case BindingKind::Stick: {
       const std::size_t x = b.stick == GamepadStick::Left ? 0 : 2;
       const Vec2 v(pad.axes[x], pad.axes[x + 1]);
@@ -365,18 +371,62 @@ Vec2 InputSystem::ControlValue(std::string_view path) const {
   return Vec2(0.0f);
 }
 
-// ---- keeping rebound keys ------------------------------------------------------------
+// ---- keeping rebound keys and buttons ------------------------------------------------
+
+namespace {
+
+bool Kept(const InputBinding& b) {
+  return b.kind == BindingKind::Keys || b.kind == BindingKind::Key || b.kind == BindingKind::Dpad;
+}
+
+std::string KeptText(const InputBinding& b) {
+  if (b.kind == BindingKind::Dpad) {
+    std::string names(GamepadButtonName(b.buttons[0]));
+    for (std::size_t k = 1; k < 4; ++k) (names += ',') += GamepadButtonName(b.buttons[k]);
+    return names;
+  }
+  std::string names(KeyName(b.keys[0]));
+  if (b.kind == BindingKind::Keys) {
+    for (std::size_t k = 1; k < 4; ++k) (names += ',') += KeyName(b.keys[k]);
+  }
+  return names;
+}
+
+// The comma-separated names of `text`, exactly `expected` of them, each known to `find`.
+template <class T, class Find>
+bool ParseNames(const std::string& text, std::size_t expected, T unknown, Find find, std::array<T, 4>& out) {
+  std::size_t count = 0, start = 0;
+  while (start <= text.size() && count < 4) {
+    const std::size_t end = std::min(text.find(',', start), text.size());
+    out[count] = find(std::string_view(text).substr(start, end - start));
+    if (out[count++] == unknown) return false;
+    start = end + 1;
+  }
+  return count == expected && start > text.size();
+}
+
+// The binding that `text` names, of the same kind as `b`; false if it names none.
+bool ParseKept(const InputBinding& b, const std::string& text, InputBinding& out) {
+  if (b.kind == BindingKind::Dpad) {
+    std::array<GamepadButton, 4> buttons{};
+    if (!ParseNames(text, 4, GamepadButton::Count, GamepadButtonFromName, buttons)) return false;
+    out = InputBinding::Buttons(buttons[0], buttons[1], buttons[2], buttons[3]);
+    return true;
+  }
+  std::array<Key, 4> keys{};
+  if (!ParseNames(text, b.kind == BindingKind::Keys ? 4 : 1, Key::Unknown, KeyFromName, keys)) return false;
+  out = b.kind == BindingKind::Keys ? InputBinding::Composite(keys[0], keys[1], keys[2], keys[3])
+                                    : InputBinding::SingleKey(keys[0]);
+  return true;
+}
+
+}  // namespace
 
 void InputSystem::SaveKeyBindings(PreferenceStore& store) const {
   for (const auto& a : actions_) {
     for (std::size_t i = 0; i < a->bindings_.size(); ++i) {
       const InputBinding& b = a->bindings_[i];
-      if (b.kind != BindingKind::Keys && b.kind != BindingKind::Key) continue;
-      std::string names(KeyName(b.keys[0]));
-      if (b.kind == BindingKind::Keys) {
-        for (std::size_t k = 1; k < 4; ++k) (names += ',') += KeyName(b.keys[k]);
-      }
-      store.SetString(fmt::format("Input/{}/{}", a->Name(), i), std::move(names));
+      if (Kept(b)) store.SetString(fmt::format("Input/{}/{}", a->Name(), i), KeptText(b));
     }
   }
 }
@@ -385,26 +435,17 @@ void InputSystem::LoadKeyBindings(const PreferenceStore& store) {
   for (const auto& a : actions_) {
     for (std::size_t i = 0; i < a->bindings_.size(); ++i) {
       const InputBinding& b = a->bindings_[i];
-      if (b.kind != BindingKind::Keys && b.kind != BindingKind::Key) continue;
+      if (!Kept(b)) continue;
       const std::string key = fmt::format("Input/{}/{}", a->Name(), i);
       if (!store.HasKey(key)) continue;
       const std::string text = store.GetString(key);
-      std::array<Key, 4> keys{};
-      std::size_t count = 0, start = 0;
-      bool valid = true;
-      while (valid && start <= text.size() && count < 4) {
-        const std::size_t end = std::min(text.find(',', start), text.size());
-        keys[count] = KeyFromName(std::string_view(text).substr(start, end - start));
-        valid = keys[count++] != Key::Unknown;
-        start = end + 1;
-      }
-      const std::size_t expected = b.kind == BindingKind::Keys ? 4 : 1;
-      if (!valid || count != expected || start <= text.size()) {
-        Log::Warning(fmt::format("Saved keys \"{}\" for {} are not valid; the default keys stay", text, key));
+      InputBinding loaded;
+      if (!ParseKept(b, text, loaded)) {
+        Log::Warning(fmt::format("Saved {} \"{}\" for {} are not valid; the default ones stay",
+                                 b.kind == BindingKind::Dpad ? "buttons" : "keys", text, key));
         continue;
       }
-      a->SetBinding(i, b.kind == BindingKind::Keys ? InputBinding::Composite(keys[0], keys[1], keys[2], keys[3])
-                                                   : InputBinding::SingleKey(keys[0]));
+      a->SetBinding(i, std::move(loaded));
     }
   }
 }

@@ -85,7 +85,11 @@ class InputSystem final : public Subsystem {
 
   // ---- rebinding: the next key pressed goes to `callback` instead of the actions
   void ListenForNextKey(Callback<Key> callback) { nextKeyListener_ = std::move(callback); }
-  // Keyboard bindings are kept in the preferences as key names ("W,S,A,D").
+  // The next gamepad button pressed, on any connected pad, goes to `callback`
+  // (device id, button) instead of the actions, the pad claims and the menus.
+  void ListenForNextGamepadButton(Callback<int, GamepadButton> callback) { nextButtonListener_ = std::move(callback); }
+  // Keyboard bindings are kept in the preferences as key names ("W,S,A,D"),
+  // gamepad button sets as button names ("D-Pad Up,D-Pad Down,...").
   void SaveKeyBindings(PreferenceStore& store) const;
   void LoadKeyBindings(const PreferenceStore& store);
 
@@ -145,6 +149,7 @@ class InputSystem final : public Subsystem {
   std::bitset<static_cast<std::size_t>(Key::Count)> keysDown_, keysPressed_;
   std::vector<std::pair<int, GamepadButton>> padPresses_;  // (owner, button) this step
   Callback<Key> nextKeyListener_;
+  Callback<int, GamepadButton> nextButtonListener_;
   InputTape* tape_ = nullptr;
   bool replaying_ = false;
   bool injecting_ = false;

@@ -1,10 +1,13 @@
 #pragma once
 // Shows the move actions' current bindings, as the input system holds them,
-// and lets a player rebind each key of a keyboard layout: pressing a key's
-// button waits for the next key, which takes that place (Escape cancels); a
-// key already used by another shown place moves to the old key's place, so
-// no key ever moves two things. Rebound keys are kept in the preferences and
-// loaded again when the panel is made.
+// and lets a player rebind each direction of a keyboard layout or of a
+// gamepad's four direction buttons: pressing a place's button waits for the
+// next key (or gamepad button), which takes that place. Escape, or the pad's
+// East (B) or Start button, cancels; so does a press on the other kind of
+// device. A key already used by another shown place, or a button already used
+// by another direction of the same action, moves to the old one's place, so
+// nothing ever moves two ways. Rebound keys and buttons are kept in the
+// preferences and loaded again when the panel is made.
 #include <string>
 #include <vector>
 
@@ -18,15 +21,18 @@
 
 class UIKeyBindings : public engine::Component {
  public:
-  // One key of a keyboard layout: `direction` 0..3 is up, down, left, right.
+  // One direction of a layout: `direction` 0..3 is up, down, left, right. A
+  // gamepad place reads a four-button binding (the d-pad's kind), a keyboard
+  // one a four-key composite.
   struct Slot {
     std::string action;
     std::size_t binding = 0;
     int direction = 0;
     engine::Ref<engine::Button> button;
     engine::Ref<engine::TextLabel> label;
+    bool gamepad = false;
   };
-  // The gamepad bindings of an action, in words.
+  // The action's other gamepad bindings (the stick), in words.
   struct PadLine {
     std::string action;
     engine::Ref<engine::TextLabel> label;
@@ -35,10 +41,12 @@ class UIKeyBindings : public engine::Component {
   std::vector<Slot> slots;
   std::vector<PadLine> padLines;
   std::string waitingText = "...";
-  engine::Callback<> onRebound;  // after a key has been rebound and kept
+  engine::Callback<> onRebound;  // after a key or button has been rebound and kept
 
-  // The key a slot shows now; Key::Unknown when its action or binding is missing.
+  // The key a keyboard slot shows now; Key::Unknown when its action or binding is missing.
   engine::Key KeyOf(const Slot& slot) const;
+  // The button a gamepad slot shows now; GamepadButton::Count when missing.
+  engine::GamepadButton ButtonOf(const Slot& slot) const;
   bool IsWaiting() const { return waiting >= 0; }
   void Refresh();
 
@@ -48,8 +56,12 @@ class UIKeyBindings : public engine::Component {
 
  private:
   void StartRebind(int slot);
+  void StopListening();
   void TakeKey(engine::Key key);
+  void TakeButton(engine::GamepadButton button);
+  void Rebound(const Slot& target, std::string_view name);
   void SetKey(const Slot& slot, engine::Key key);
+  void SetButton(const Slot& slot, engine::GamepadButton button);
 
   std::vector<ButtonBinding> clicks;
   int waiting = -1;

@@ -1,6 +1,7 @@
 // The menus with the keyboard, through the input queue: Escape goes back one
-// panel; the controls show the actions' keys and rebind them (a key in use is
-// swapped, Escape cancels), kept across a restart; and a whole scripted run
+// panel; the controls show the actions' keys and gamepad buttons and rebind
+// them (a key or button in use is swapped, Escape or B cancels), kept across a
+// restart; and a whole scripted run
 // from the main menu through the selection into a match and back.
 #include <gmock/gmock.h>
 
@@ -49,6 +50,37 @@ class MenuControlsTest : public testing_support::WorldTest {
     return *keys[static_cast<std::size_t>(index)];
   }
   std::string SlotText(int index) { return KeySlot(index).GetComponentInChildren<TextLabel>()->Text(); }
+  // The gamepad rows' buttons: player 1's up, down, left, right, then player 2's.
+  SceneObject& PadSlot(int index) {
+    std::vector<SceneObject*> buttons;
+    for (Transform* c : Named("SettingsPanel/Controls").transform.Children()) {
+      if (c->Object().name == "Button") buttons.push_back(&c->Object());
+    }
+    EXPECT_EQ(buttons.size(), 8u);
+    return *buttons[static_cast<std::size_t>(index)];
+  }
+  std::string PadText(int index) { return PadSlot(index).GetComponentInChildren<TextLabel>()->Text(); }
+  std::array<GamepadButton, 4> PadButtons(const char* action) {
+    return Input::System().FindAction(action)->Bindings()[2].buttons;
+  }
+  void PadTap(GamepadButton button) {
+    Input::QueueGamepadButton(kPad, button, true);
+    World().RunFrames(1);
+    Input::QueueGamepadButton(kPad, button, false);
+    World().RunFrames(1);
+  }
+  // Clicks a gamepad place's button, then presses `button` on the pad.
+  void RebindPad(int slot, GamepadButton button) {
+    Click(World(), PadSlot(slot));
+    PadTap(button);
+  }
+  void PlugPad() {
+    Input::QueueGamepadAdded(kPad, "Pad");
+    World().RunFrames(1);
+  }
+  static constexpr int kPad = 6;
+  static constexpr std::array<GamepadButton, 4> kDpad{GamepadButton::DpadUp, GamepadButton::DpadDown,
+                                                      GamepadButton::DpadLeft, GamepadButton::DpadRight};
   std::array<Key, 4> Player1Keys() { return Input::System().FindAction("Player1/Move")->Bindings()[0].keys; }
   // Clicks a key's button, then presses `key` as the new one.
   void Rebind(int slot, Key key) {
@@ -84,7 +116,86 @@ INSTANTIATE_TEST_SUITE_P(Panels, EscapeTest,
 TEST_F(MenuControlsTest, TheControlsShowTheActionsKeys) {
   const char* shown[] = {"W", "S", "A", "D", "Up", "Down", "Left", "Right"};
   for (int i = 0; i < 8; ++i) EXPECT_EQ(SlotText(i), shown[i]) << i;
-  EXPECT_EQ(Named("SettingsPanel/Controls/Gamepad").GetComponent<TextLabel>()->Text(), "Left Stick, D-Pad");
+  const char* pad[] = {"D-Up", "D-Down", "D-Left", "D-Right"};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(PadText(i), pad[i % 4]) << i;
+  EXPECT_EQ(Named("SettingsPanel/Controls/Gamepad").GetComponent<TextLabel>()->Text(), "Left Stick also moves");
+}
+
+TEST_F(MenuControlsTest, AGamepadButtonIsReboundAndAButtonInUseIsSwapped) {
+  Show("SettingsButton");
+  PlugPad();
+  RebindPad(0, GamepadButton::North);
+  EXPECT_EQ(PadButtons("Player1/Move"),
+            (std::array<GamepadButton, 4>{GamepadButton::North, GamepadButton::DpadDown, GamepadButton::DpadLeft,
+                                          GamepadButton::DpadRight}));
+  EXPECT_EQ(PadText(0), "Y");
+  EXPECT_FLOAT_EQ(PanelAlpha(Named("SettingsPanel")), 1.0f);
+  // Player 1's own right button for its left: the two trade; player 2's pad keeps its d-pad.
+  RebindPad(2, GamepadButton::DpadRight);
+  EXPECT_EQ(PadButtons("Player1/Move"),
+            (std::array<GamepadButton, 4>{GamepadButton::North, GamepadButton::DpadDown, GamepadButton::DpadRight,
+                                          GamepadButton::DpadLeft}));
+  EXPECT_EQ(PadText(3), "D-Left");
+  RebindPad(4, GamepadButton::North);  // the same button on the other player's pad is no clash
+  EXPECT_EQ(PadButtons("Player2/Move")[0], GamepadButton::North);
+  EXPECT_EQ(PadButtons("Player1/Move")[0], GamepadButton::North);
+}
+
+struct PadCancelCase {
+  const char* name;
+  bool key;  // Escape on the keyboard, else the pad's button
+  GamepadButton button;
+};
+
+class PadCancelTest : public MenuControlsTest, public testing::WithParamInterface<PadCancelCase> {};
+
+TEST_P(PadCancelTest, CancelsAGamepadRebindingAndStaysOnThePanel) {
+  Show("SettingsButton");
+  PlugPad();
+  Click(World(), PadSlot(1));
+  EXPECT_EQ(PadText(1), "...");
+  if (GetParam().key) {
+    Tap(World(), Key::Escape);
+  } else {
+    PadTap(GetParam().button);
+  }
+  World().RunSeconds(kPanelSeconds);
+  EXPECT_EQ(PadButtons("Player1/Move"), kDpad);
+  EXPECT_EQ(PadText(1), "D-Down");
+  EXPECT_FLOAT_EQ(PanelAlpha(Named("SettingsPanel")), 1.0f);
+  PadTap(GamepadButton::West);  // after the cancel a press is no rebinding
+  EXPECT_EQ(PadButtons("Player1/Move"), kDpad);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, PadCancelTest,
+                         testing::Values(PadCancelCase{"Escape", true, GamepadButton::Count},
+                                         PadCancelCase{"B", false, GamepadButton::East},
+                                         PadCancelCase{"Start", false, GamepadButton::Start}),
+                         [](const testing::TestParamInfo<PadCancelCase>& c) { return std::string(c.param.name); });
+
+TEST_F(MenuControlsTest, AKeyRebindingIsCancelledByAPadsButton) {
+  Show("SettingsButton");
+  PlugPad();
+  Click(World(), KeySlot(0));
+  PadTap(GamepadButton::East);
+  EXPECT_EQ(SlotText(0), "W");
+  Tap(World(), Key::K);
+  EXPECT_EQ(Player1Keys()[0], Key::W);
+}
+
+TEST_F(MenuControlsTest, ReboundButtonsSurviveARestartAndReachTheOnePlayerMatch) {
+  Show("SettingsButton");
+  PlugPad();
+  RebindPad(0, GamepadButton::North);
+  World().Shutdown();
+  Restart();
+  Open();
+  EXPECT_EQ(PadButtons("Player1/Move")[0], GamepadButton::North);
+  EXPECT_EQ(PadText(0), "Y");
+  World().LoadScene("Gameplay-Single");
+  World().RunFrames(2);
+  // The one-player action reads player 1's buttons (after its two keyboard layouts).
+  EXPECT_EQ(Input::System().FindAction("Single/Move")->Bindings()[3].buttons[0], GamepadButton::North);
 }
 
 TEST_F(MenuControlsTest, AKeyIsReboundAndAKeyInUseIsSwapped) {

@@ -241,4 +241,37 @@ TEST_P(SurvivorSwipeTest, TheSurvivorsSwipeAreaCoversTheWholeScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SurvivorSwipeTest, testing::Bool());
 
+// The pause panel's gamepad row rebinds the one player's right to another button, which then hops.
+TEST_F(PauseTest, APadButtonReboundInThePauseMovesTheOnePlayer) {
+  Open("Gameplay-Single");
+  Input::QueueGamepadAdded(5, "Pad");
+  World().RunSeconds(0.5);  // landed
+  Tap(World(), Key::Escape);
+  World().RunSeconds(0.3);
+  std::vector<SceneObject*> places;  // the gamepad row's: up, down, left, right
+  for (Transform* c : Named("PausePanel/Controls").transform.Children()) {
+    if (c->Object().name == "Button") places.push_back(&c->Object());
+  }
+  ASSERT_EQ(places.size(), 4u);
+  Click(World(), *places[3]);
+  auto padTap = [&](GamepadButton b) {
+    Input::QueueGamepadButton(5, b, true);
+    World().RunFrames(1);
+    Input::QueueGamepadButton(5, b, false);
+    World().RunFrames(1);
+  };
+  padTap(GamepadButton::North);
+  EXPECT_TRUE(Settings().IsPaused()) << "the rebinding press is no menu press";
+  Click(World(), Named("PausePanel/ResumeButton"));
+  World().RunSeconds(0.3);
+  SceneObject& player = Named("Player 2");
+  const float x = player.transform.Position().x;  // along the starting lane, free but for its border trees
+  padTap(GamepadButton::North);
+  World().RunSeconds(0.5);
+  EXPECT_NEAR(player.transform.Position().x, x + 1.0f, 0.01f);
+  padTap(GamepadButton::DpadRight);  // no longer right
+  World().RunSeconds(0.5);
+  EXPECT_NEAR(player.transform.Position().x, x + 1.0f, 0.01f);
+}
+
 }  // namespace

@@ -254,6 +254,50 @@ TEST_F(InputTest, BindingsReadAsNamesAndReboundKeysAreKeptInThePreferences) {
   EXPECT_TRUE(Logged("not valid"));
 }
 
+TEST_F(InputTest, AReboundDpadReadsItsNewButtonsAndIsKeptInThePreferences) {
+  InputAction& move = Move(0);
+  Recorder rec(move);
+  In().QueueGamepadAdded(3, "Pad");
+  World().RunFrames(1);
+  // The settings screen asks for the next button: it reaches the listener, claims no pad and moves nothing.
+  std::vector<std::pair<int, GamepadButton>> heard;
+  In().ListenForNextGamepadButton([&](int device, GamepadButton b) { heard.emplace_back(device, b); });
+  In().QueueGamepadButton(3, GamepadButton::North, true);
+  In().QueueGamepadButton(3, GamepadButton::North, false);
+  In().QueueGamepadButton(3, GamepadButton::DpadUp, true);
+  World().RunFrames(1);
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0], std::make_pair(3, GamepadButton::North));
+  EXPECT_THAT(rec.seen, ElementsAre("P(0,1)")) << "only the d-pad's press moves";
+  EXPECT_FALSE(In().WasGamepadButtonPressed(GamepadButton::North));
+  In().QueueGamepadButton(3, GamepadButton::DpadUp, false);
+  World().RunFrames(1);
+
+  move.SetBinding(
+      2, InputBinding::Buttons(GamepadButton::North, GamepadButton::South, GamepadButton::West, GamepadButton::East));
+  EXPECT_EQ(move.Bindings()[2].DisplayName(), "North Button/West Button/South Button/East Button");
+  rec.seen.clear();
+  for (GamepadButton b : {GamepadButton::DpadUp, GamepadButton::West, GamepadButton::North}) {
+    In().QueueGamepadButton(3, b, true);
+    In().QueueGamepadButton(3, b, false);
+  }
+  World().RunFrames(1);
+  EXPECT_THAT(rec.seen, ElementsAre("P(-1,0)", "C", "P(0,1)", "C")) << "the d-pad's own up moves no more";
+
+  In().SaveKeyBindings(World().preferences);
+  EXPECT_EQ(World().preferences.GetString("Input/Move/2"), "North Button,South Button,West Button,East Button");
+  World().preferences.Save();
+  Restart();
+  World().preferences.SetString("Input/Broken/0", "North Button,South Button,Nope,East Button");
+  InputAction& again = Move(0);
+  In().AddAction("Broken", 0).AddBinding(InputBinding::DirectionPad());
+  In().LoadKeyBindings(World().preferences);
+  EXPECT_EQ(again.Bindings()[2].buttons, (std::array<GamepadButton, 4>{GamepadButton::North, GamepadButton::South,
+                                                                       GamepadButton::West, GamepadButton::East}));
+  EXPECT_EQ(In().FindAction("Broken")->Bindings()[0].DisplayName(), "D-Pad");
+  EXPECT_TRUE(Logged("not valid"));
+}
+
 class TestSwipe : public OnScreenControl {
  public:
   std::string path = "OnScreen/Swipe1";
