@@ -26,6 +26,7 @@ namespace {
 
 constexpr int kGameOverCanvasOrder = 60;  // over the match's labels and the pause button, under the toasts
 const Vec2 kReferenceResolution{1280.0f, 720.0f};
+const Vec2 kCardSize{640.0f, 460.0f};  // reference units: half the width and two thirds of the height
 const Color kCardColor{0.10f, 0.11f, 0.16f, 0.92f};
 const Color kDimColor{0.0f, 0.0f, 0.0f, 0.45f};
 const Color kButtonColor{0.98f, 0.78f, 0.22f, 1.0f};
@@ -112,7 +113,10 @@ UIGameOver& BuildGameOverPanel(World& world) {
   popup.hideBehavior = &PopupHideTimeline();
   UiChild(panel, "Dim", {0, 0}, {1, 1}).AddComponent<Image>().color = kDimColor;
 
-  SceneObject& card = UiChild(panel, "Card", {0.25f, 0.18f}, {0.75f, 0.82f});
+  // A card of one shape on every screen: anchored by fractions of a tall phone's
+  // screen it would turn into a narrow column with squeezed buttons.
+  SceneObject& card = UiChild(panel, "Card", {0.5f, 0.5f}, {0.5f, 0.5f});
+  card.GetComponent<RectTransform>()->sizeDelta = kCardSize;
   auto& cardImage = card.AddComponent<Image>();
   cardImage.sprite = RoundedSprite();
   cardImage.color = kCardColor;

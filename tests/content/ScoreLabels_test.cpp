@@ -1,6 +1,7 @@
-// The match's score labels on a split screen: each at the top left of its own
-// player's view, whether the halves stand side by side or are stacked (player
-// 1 on top), and inside the screen's safe area.
+// The match's screen pieces on different screens: the score labels of a split
+// screen each at the top left of its own player's view, whether the halves
+// stand side by side or are stacked (player 1 on top), inside the screen's
+// safe area; and the game-over card's buttons wider than tall everywhere.
 #include <gmock/gmock.h>
 
 #include "content/Content.h"
@@ -46,6 +47,21 @@ TEST_P(ScoreLabelsTest, EachLabelSitsInItsPlayersViewInsideTheSafeArea) {
     const Rect at = label->GetComponent<RectTransform>()->ScreenRect();
     EXPECT_TRUE(Inside(at, view)) << c.device << ": player " << number << "'s label is outside its view";
     EXPECT_TRUE(Inside(at, World().screen.safeArea)) << c.device << ": player " << number;
+  }
+}
+
+TEST_P(ScoreLabelsTest, TheGameOverButtonsKeepTheirShape) {
+  const LabelCase c = GetParam();
+  World().screen.SetSize(c.width, c.height);
+  content::RegisterAll(World());
+  World().OpenScene("Gameplay-Single");
+  World().RunFrames(2);
+  for (const char* name : {"Retry", "Leaderboard", "Exit"}) {
+    SceneObject* button = FindNamed(World(), std::string("GameOver/Card/") + name);
+    ASSERT_NE(button, nullptr) << name;
+    const Rect r = button->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_GT(r.width, r.height * 1.2f) << c.device << ": " << name;
+    EXPECT_LE(r.XMax(), static_cast<float>(c.width)) << c.device << ": " << name;
   }
 }
 
