@@ -6,8 +6,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -23,8 +25,9 @@ namespace engine {
 namespace {
 constexpr int kKeptCorruptFiles = 5;
 
-// "<file>.<UTC time to the millisecond>-<n>.corrupt": the names sort by age.
-std::filesystem::path CorruptName(const std::filesystem::path& file, int n) {
+// ".<UTC time to the millisecond>Z": with a count after it, the names of
+// files kept aside sort by age.
+std::string CorruptStamp() {
   using namespace std::chrono;
   const auto now = system_clock::now();
   const std::time_t seconds = system_clock::to_time_t(now);
@@ -33,24 +36,28 @@ std::filesystem::path CorruptName(const std::filesystem::path& file, int n) {
   gmtime_r(&seconds, &utc);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%S", &utc);
-  std::filesystem::path p = file;
-  p += fmt::format(".{}.{:03d}Z-{:02d}.corrupt", stamp, ms, n);
-  return p;
+  return fmt::format(".{}.{:03d}Z", stamp, ms);
 }
 
-// Moves a file that cannot be read aside, under a name with its time, and
-// keeps only the last kKeptCorruptFiles of them. Returns the new name.
+// Moves a file that cannot be read aside as "<file>.<time>-<n>.corrupt" and
+// keeps only the last kKeptCorruptFiles of them. Within one millisecond the
+// count goes on from the highest one there, never back to a number whose file
+// was removed, so the newest file always sorts last. Returns the new name.
 std::filesystem::path KeepAside(const std::filesystem::path& file) {
   std::error_code ec;
-  std::filesystem::path aside = CorruptName(file, 0);
-  for (int n = 1; n < 100 && std::filesystem::exists(aside, ec); ++n) aside = CorruptName(file, n);
-  std::filesystem::rename(file, aside, ec);
   const std::string prefix = file.filename().string() + ".";
+  const std::string sameTime = file.filename().string() + CorruptStamp() + "-";
   std::vector<std::filesystem::path> kept;
+  int next = 0;
   for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), ec)) {
     const std::string name = entry.path().filename().string();
-    if (name.starts_with(prefix) && name.ends_with(".corrupt")) kept.push_back(entry.path());
+    if (!name.starts_with(prefix) || !name.ends_with(".corrupt")) continue;
+    kept.push_back(entry.path());
+    if (name.starts_with(sameTime)) next = std::max(next, std::atoi(name.c_str() + sameTime.size()) + 1);
   }
+  std::filesystem::path aside = file.parent_path() / fmt::format("{}{:02d}.corrupt", sameTime, next);
+  std::filesystem::rename(file, aside, ec);
+  if (!ec) kept.push_back(aside);
   std::sort(kept.begin(), kept.end());
   for (std::size_t i = 0; i + kKeptCorruptFiles < kept.size(); ++i) std::filesystem::remove(kept[i], ec);
   SyncDirectory(file.parent_path());
