@@ -39,7 +39,8 @@ bool FontAtlas::Bake(const std::filesystem::path& file, int face, int top) {
   const int half = height_ / 2;
   stbtt_pack_context pack;
   unsigned char* region = pixels_.data() + static_cast<std::size_t>(top) * static_cast<std::size_t>(width_);
-  if (!stbtt_PackBegin(&pack, region, width_, half - (top % half), width_, 1, nullptr)) return false;
+  // Glyphs 2 texels apart, so the smaller mipmap levels keep them apart too.
+  if (!stbtt_PackBegin(&pack, region, width_, half - (top % half), width_, 2, nullptr)) return false;
   stbtt_PackSetOversampling(&pack, 1, 1);
   std::array<stbtt_packedchar, kCount> packed{};
   const bool ok = stbtt_PackFontRange(&pack, data.data(), 0, kBakeSize, kFirst, kCount, packed.data()) != 0;

@@ -19,7 +19,9 @@ struct Glyph {
 
 class FontAtlas {
  public:
-  static constexpr float kBakeSize = 48.0f;  // pixels per em of the atlas
+  // Pixels per em of the atlas: large enough that a title is drawn smaller
+  // than baked (sharp edges), with mipmaps for small text.
+  static constexpr float kBakeSize = 96.0f;
   static constexpr int kFirst = 32;
   static constexpr int kCount = 224;  // U+0020..U+00FF
 
@@ -44,8 +46,8 @@ class FontAtlas {
   std::array<bool, 2> loaded_{};
   float ascent_ = kBakeSize * 0.76f;
   float lineHeight_ = kBakeSize * 1.17f;
-  int width_ = 1024;
-  int height_ = 1024;
+  int width_ = 2048;
+  int height_ = 2048;
   std::vector<std::uint8_t> pixels_;
   float solidU_ = 0, solidV_ = 0;
 };
