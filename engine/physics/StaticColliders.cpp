@@ -217,14 +217,16 @@ void PhysicsWorld::FollowMovedTransforms() {
   for (Transform* t : world_.TakeMovedTransforms()) {
     for (const auto& comp : t->Object().Components()) {
       // The physics classes are final: their exact types are cheaper to test than a cast.
+      // Compared by address (one type record per class in a static link), as type_info's
+      // == compares the names as strings whenever they differ.
       const Component& component = *comp;
-      const std::type_info& type = typeid(component);
-      if (type == typeid(RigidBody)) {
+      const std::type_info* type = &typeid(component);
+      if (type == &typeid(RigidBody)) {
         auto* body = static_cast<RigidBody*>(comp.get());
         if (body->binding_) PlaceBodyAtTransform(*body);
         continue;
       }
-      if (type != typeid(BoxCollider) && type != typeid(SphereCollider)) continue;
+      if (type != &typeid(BoxCollider) && type != &typeid(SphereCollider)) continue;
       auto* c = static_cast<Collider*>(comp.get());
       if (!c->simulated_ || c->body_) continue;
       ColliderBinding& b = *c->binding_;

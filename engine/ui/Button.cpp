@@ -2,8 +2,12 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FocusNavigator.h"
 
 namespace engine {
+
+void Button::OnCreate() { FocusNavigator::AddTarget(*this); }
+void Button::OnDestroy() { FocusNavigator::RemoveTarget(*this); }
 
 bool Button::IsInteractable() const { return interactable && GroupsAllowInteraction(Object()); }
 

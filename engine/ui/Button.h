@@ -19,6 +19,10 @@ class Button : public Component, public PointerDownHandler, public PointerUpHand
   void OnPointerUp(PointerEventData& eventData) override;
   void OnPointerClick(PointerEventData& eventData) override;
 
+ protected:
+  void OnCreate() override;
+  void OnDestroy() override;
+
  private:
   bool pressed_ = false;
 };

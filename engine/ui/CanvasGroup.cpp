@@ -1,5 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
+#include <typeinfo>
+
 #include "engine/core/SceneObject.h"
 
 namespace engine {
@@ -9,7 +11,10 @@ template <class F>
 void ForEachGroup(const SceneObject& object, F&& f) {
   for (const Transform* t = &object.transform; t; t = t->Parent()) {
     for (const auto& c : t->Object().Components()) {
-      if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->Enabled() && !g->IsDestroyed()) f(*g);
+      // The class is final: its exact type is a cheaper test than a cast.
+      const Component& component = *c;
+      if (&typeid(component) != &typeid(CanvasGroup) || !c->Enabled() || c->IsDestroyed()) continue;
+      f(static_cast<const CanvasGroup&>(component));
     }
   }
 }

@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Focusable.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -23,6 +24,17 @@ namespace {
 struct IgnoredKeys : Subsystem {
   explicit IgnoredKeys(World&) {}
   std::uint64_t frame = ~0ull;
+};
+
+// The elements that may take the focus, per world, in no particular order.
+struct FocusTargets : Subsystem {
+  explicit FocusTargets(World&) { items.reserve(64); }
+  struct Item {
+    Component* component;
+    const Button* button;  // the same component when it is one, for its interactable test
+    const Slider* slider;
+  };
+  std::vector<Item> items;
 };
 
 bool IsUnder(const SceneObject* hit, const SceneObject& object) {
@@ -46,6 +58,17 @@ Vec2 Centre(const Rect& r) { return {r.x + r.width * 0.5f, r.y + r.height * 0.5f
 
 void FocusNavigator::IgnoreKeysThisFrame() { World::Current().GetSubsystem<IgnoredKeys>().frame = Time::FrameCount(); }
 
+void FocusNavigator::AddTarget(Component& target) {
+  target.GetWorld().GetSubsystem<FocusTargets>().items.push_back(
+      {&target, dynamic_cast<const Button*>(&target), dynamic_cast<const Slider*>(&target)});
+}
+
+void FocusNavigator::RemoveTarget(Component& target) {
+  if (auto* targets = target.GetWorld().FindSubsystem<FocusTargets>()) {
+    std::erase_if(targets->items, [&](const FocusTargets::Item& i) { return i.component == &target; });
+  }
+}
+
 void FocusNavigator::OnCreate() { candidates_.reserve(32); }
 
 void FocusNavigator::OnDestroy() {
@@ -60,29 +83,24 @@ bool FocusNavigator::RingShown() const {
 bool FocusNavigator::Reachable(SceneObject& object, Rect& rect) const {
   const RectTransform* r = object.GetComponent<RectTransform>();
   if (!r || !object.ActiveInHierarchy()) return false;
+  // Under a group that lets the pointer through nothing of it can be hit: no ray is needed.
+  if (!GroupsBlockRaycasts(object)) return false;
   rect = r->ScreenRect();
   if (rect.width <= 0.0f || rect.height <= 0.0f) return false;
   return IsUnder(GetWorld().GetSubsystem<UiSystem>().Raycast(Centre(rect)), object);
 }
 
-// Every element that takes the focus now, in creation order.
-void FocusNavigator::Collect() {
+// Every element that takes the focus now, in creation order: for Escape the
+// cancel ones, for any other key the navigable ones (the only ones it uses).
+void FocusNavigator::Collect(bool cancelKey) {
   candidates_.clear();
   scratch_.clear();
-  World& world = GetWorld();
-  std::vector<Button*> buttons;
-  std::vector<Slider*> sliders;
-  std::vector<Focusable*> marked;
-  world.FindObjectsOfType(buttons);
-  world.FindObjectsOfType(sliders);
-  world.FindObjectsOfType(marked);
-  for (Button* b : buttons) {
-    if (b->IsInteractable()) scratch_.push_back(&b->Object());
+  for (const auto& [c, button, slider] : GetWorld().GetSubsystem<FocusTargets>().items) {
+    SceneObject& o = c->Object();
+    if (c->IsDestroyed() || !c->Enabled() || o.IsDestroyed() || !o.ActiveInHierarchy()) continue;
+    if ((button && !button->IsInteractable()) || (slider && !slider->IsInteractable())) continue;
+    scratch_.push_back(&o);
   }
-  for (Slider* s : sliders) {
-    if (s->IsInteractable()) scratch_.push_back(&s->Object());
-  }
-  for (Focusable* f : marked) scratch_.push_back(&f->Object());
   std::sort(scratch_.begin(), scratch_.end(),
             [](const SceneObject* a, const SceneObject* b) { return a->CreationIndex() < b->CreationIndex(); });
   scratch_.erase(std::unique(scratch_.begin(), scratch_.end()), scratch_.end());
@@ -92,7 +110,7 @@ void FocusNavigator::Collect() {
       c.navigable = f->navigable;
       c.cancel = f->cancel;
     }
-    if ((c.navigable || c.cancel) && Reachable(*o, c.rect)) candidates_.push_back(c);
+    if ((cancelKey ? c.cancel : c.navigable) && Reachable(*o, c.rect)) candidates_.push_back(c);
   }
 }
 
@@ -256,7 +274,7 @@ void FocusNavigator::Update() {
     PlaceRing();
   }
   if (!any) return;
-  Collect();
+  Collect(cancel);
   if (cancel) return Cancel();
   if (tab) return Step(in.IsKeyDown(Key::LeftShift) || in.IsKeyDown(Key::RightShift) ? -1 : 1);
   if (submit) {

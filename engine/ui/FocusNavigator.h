@@ -41,6 +41,10 @@ class FocusNavigator final : public Component {
   int PressingGamepad() const { return held_ ? pressingPad_ : -1; }
   // Keys taken this frame by something else (a rebinding waiting for a key) are not navigation.
   static void IgnoreKeysThisFrame();
+  // Buttons, sliders and marked elements list themselves in their world while
+  // they exist, so that a key press walks them alone, not every object.
+  static void AddTarget(Component& target);
+  static void RemoveTarget(Component& target);
 
  protected:
   void OnCreate() override;
@@ -54,7 +58,7 @@ class FocusNavigator final : public Component {
     bool navigable;
     bool cancel;
   };
-  void Collect();
+  void Collect(bool cancelKey);
   bool Reachable(SceneObject& object, Rect& rect) const;
   void Move(Vec2 direction);
   void Step(int by);

@@ -12,6 +12,10 @@ class Focusable final : public Component {
  public:
   bool navigable = true;
   bool cancel = false;
+
+ protected:
+  void OnCreate() override;
+  void OnDestroy() override;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -28,7 +29,12 @@ void Slider::Set(float value, bool notify) {
   if (changed && notify) onValueChanged.Raise(value_);
 }
 
-void Slider::OnCreate() { Set(value_, false); }
+void Slider::OnCreate() {
+  Set(value_, false);
+  FocusNavigator::AddTarget(*this);
+}
+
+void Slider::OnDestroy() { FocusNavigator::RemoveTarget(*this); }
 
 void Slider::UpdateVisuals() {
   const float n = NormalizedValue();

@@ -38,6 +38,7 @@ class Slider : public Component, public PointerDownHandler, public DragHandler {
 
  protected:
   void OnCreate() override;
+  void OnDestroy() override;
 
  private:
   void Set(float value, bool notify);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Focusable.h"
 #include "tests/engine/ui/UiFixture.h"
@@ -106,6 +107,28 @@ TEST_F(FocusTest, OnlyWhatThePointerCouldPressTakesTheFocus) {
   top->Object().SetActive(false);
   World().RunFrames(1);
   EXPECT_EQ(navigator->Focused(), nullptr);
+}
+
+// The navigator walks the elements as they come and go: one made after it
+// takes the focus, a destroyed one never does, nor one under a group that
+// lets the pointer through.
+TEST_F(FocusTest, ElementsMadeAndDestroyedLaterAreWalkedAsTheyAre) {
+  Button& late = AddButton("Late", {600, 450});
+  auto& passThrough = MakeRect(*canvas, "PassThrough", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  passThrough.Object().AddComponent<CanvasGroup>().blocksRaycasts = false;
+  AddButton("Hidden", {600, 150}, &passThrough);
+  World().Destroy(middle->Object());
+  World().RunFrames(1);
+  std::vector<std::string> walked;
+  for (int i = 0; i < 4; ++i) {
+    Key(Key::Tab);
+    walked.push_back(Focused());
+  }
+  EXPECT_THAT(walked, ::testing::ElementsAre("Top", "Bottom", "Side", "Late"));
+  World().Destroy(late.Object());
+  World().RunFrames(1);
+  Key(Key::Tab);
+  EXPECT_EQ(Focused(), "Top");
 }
 
 TEST_F(FocusTest, EnterPressesWhileHeldAndClicksWhenLetGo) {
