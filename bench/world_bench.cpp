@@ -115,6 +115,7 @@ class Match {
     return world_->ObjectCount() == objects ? FrameKind::Steady : FrameKind::Other;
   }
   int LanesLaid() const { return laid_; }
+  World& GetWorld() { return *world_; }
 
   // Lays lanes without play, one a frame as hops far ahead would, and brings the
   // characters along to the new front.
@@ -224,6 +225,23 @@ BENCHMARK(BM_MatchFrameAfter40Lanes)->Iterations(3000)->Unit(benchmark::kMicrose
 // The same after 1,000 lanes more: nothing may have grown.
 void BM_MatchFrameAfter1040Lanes(benchmark::State& state) { Measure(state, 1040); }
 BENCHMARK(BM_MatchFrameAfter1040Lanes)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+// The render data of the real scene's frame for its two cameras: the brains,
+// the particles and the visibility test (by lane group), run again after a
+// frame of play.
+void BM_RenderDataFrame(benchmark::State& state) {
+  Match match(true);
+  for (int i = 0; i < 300; ++i) match.Frame();
+  RenderSystem& rs = RenderSystem::Of(match.GetWorld());
+  const auto allocations = bench::AllocationCount();
+  for (auto _ : state) {
+    rs.LateFrame();
+    rs.Visibility();
+  }
+  state.counters["allocs/frame"] = static_cast<double>(bench::AllocationCount() - allocations) /
+                                   static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+}
+BENCHMARK(BM_RenderDataFrame)->Unit(benchmark::kMicrosecond);
 
 // Under callgrind: one profile per frame, named by its kind and the lanes laid so far.
 void Profile(Match& match, int frames) {
