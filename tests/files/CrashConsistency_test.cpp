@@ -109,12 +109,16 @@ TEST(CrashConsistencyTest, FilesWrittenUnderKillNineLoadWholeAndNeverGoBack) {
   double lastProgress = 0.0;
   std::int64_t lastScores = 0;
   const int rounds = KillRounds();
+  // The kill comes at a random moment of a window that widens while the writer
+  // makes no progress between kills (a slow start under the sanitizers on a
+  // busy machine), so that kills land during writes there too.
+  int windowUs = 12000, stale = 0;
   for (int k = 0; k < rounds; ++k) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) WriteForever(dir.Path());
-    // Between 0 and 12 ms into its life: while it starts, opens, writes or renames.
-    usleep(static_cast<useconds_t>(random.Range(0, 12000)));
+    // While it starts, opens, writes or renames.
+    usleep(static_cast<useconds_t>(random.Range(0, windowUs)));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
@@ -131,6 +135,11 @@ TEST(CrashConsistencyTest, FilesWrittenUnderKillNineLoadWholeAndNeverGoBack) {
       EXPECT_EQ(world.preferences.GetString("text"), TextOf(round)) << "kill " << k;
     }
     progressed += round > lastRound;
+    stale = round > lastRound ? 0 : stale + 1;
+    if (stale >= 2 && windowUs < 400000) {
+      windowUs *= 2;
+      stale = 0;
+    }
     lastRound = round;
 
     Variables v;
