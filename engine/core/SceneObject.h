@@ -8,6 +8,8 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -51,14 +53,14 @@ class SceneObject final : public Handled {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->freed_) return t;
+      if (auto* t = As<T>(c.get()); t && !c->freed_) return t;
     }
     return nullptr;
   }
   template <class T>
   void GetComponents(std::vector<T*>& out) const {
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->freed_) out.push_back(t);
+      if (auto* t = As<T>(c.get()); t && !c->freed_) out.push_back(t);
     }
   }
   // Depth-first, this object first; inactive objects only when asked.
@@ -85,6 +87,19 @@ class SceneObject final : public Handled {
     return nullptr;
   }
   std::span<const std::unique_ptr<Component>> Components() const { return components_; }
+
+  // `c` as a T, or nullptr. Nothing derives from a final class, so its exact
+  // type is the whole test, and far cheaper than a cast's walk of the class
+  // graph (UI and per-frame lookups ask for final classes many times a frame).
+  template <class T>
+  static T* As(Component* c) {
+    if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+      const Component& k = *c;
+      return typeid(k) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    } else {
+      return dynamic_cast<T*>(c);
+    }
+  }
 
  private:
   friend class World;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cmath>
 #include <exception>
@@ -47,6 +48,9 @@ World::World(WorldOptions options) : options_(std::move(options)) {
 
 World::~World() {
   Shutdown();
+  // A subsystem's destructor may still look others up: each one freed reads as absent.
+  closingSubsystems_ = true;
+  foundSubsystems_.clear();
   for (auto it = subsystems_.rbegin(); it != subsystems_.rend(); ++it) it->reset();
   subsystems_.clear();
   current_ = previous_;
@@ -578,6 +582,18 @@ void World::AddSubsystem(std::unique_ptr<Subsystem> s) {
   // entry moves the walk on with it, one placed after it is called in turn.
   if (at - subsystems_.begin() <= static_cast<std::ptrdiff_t>(subsystemWalk_) && walkingSubsystems_) ++subsystemWalk_;
   subsystems_.insert(at, std::move(s));
+  std::fill(foundSubsystems_.begin(), foundSubsystems_.end(), nullptr);
+}
+
+std::size_t World::NextSubsystemKind() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
+
+void World::RememberSubsystem(std::size_t kind, void* found) const {
+  if (closingSubsystems_) return;
+  if (kind >= foundSubsystems_.size()) foundSubsystems_.resize(kind + 1, nullptr);
+  foundSubsystems_[kind] = found;
 }
 
 // ---- facades ------------------------------------------------------------------

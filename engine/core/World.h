@@ -128,10 +128,19 @@ class World {
   Event<const std::string&> onSceneLoaded;
 
   // ---- engine subsystems
+  // The first subsystem that is a T. Per-frame code looks its subsystems up
+  // often, so a found one is remembered by kind (a cast walk over every
+  // subsystem per call was a visible share of a frame); adding a subsystem
+  // forgets them all, as the first match may change.
   template <class T>
   T* FindSubsystem() const {
+    const std::size_t kind = SubsystemKind<T>();
+    if (kind < foundSubsystems_.size() && foundSubsystems_[kind]) return static_cast<T*>(foundSubsystems_[kind]);
     for (const auto& s : subsystems_) {
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+      if (auto* t = dynamic_cast<T*>(s.get())) {
+        RememberSubsystem(kind, t);
+        return t;
+      }
     }
     return nullptr;
   }
@@ -199,6 +208,13 @@ class World {
   void FireTimers();
   void CarryOutSceneLoad();
   void AddSubsystem(std::unique_ptr<Subsystem> s);
+  static std::size_t NextSubsystemKind();
+  template <class T>
+  static std::size_t SubsystemKind() {
+    static const std::size_t kind = NextSubsystemKind();
+    return kind;
+  }
+  void RememberSubsystem(std::size_t kind, void* found) const;
   template <class F>
   void ForEachSubsystem(F call) {
     walkingSubsystems_ = true;
@@ -237,6 +253,8 @@ class World {
 
   RoutineScheduler routines_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;  // by Order()
+  mutable std::vector<void*> foundSubsystems_;          // by SubsystemKind<T>(): the T* found, or null
+  bool closingSubsystems_ = false;                      // the destructor frees them: nothing is remembered
   std::size_t subsystemWalk_ = 0;                       // the entry a stage is calling
   bool walkingSubsystems_ = false;
   std::vector<Transform*> moved_;

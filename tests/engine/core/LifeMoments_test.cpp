@@ -456,3 +456,44 @@ TEST_F(LifeMomentsTest, SubsystemsMadeDuringAStageAreCalledOnceInTurn) {
   EXPECT_EQ(World().GetSubsystem<LateSubsystem<7>>().inputSteps, 2);
   EXPECT_EQ(World().GetSubsystem<MakerSubsystem>().inputSteps, 2);
 }
+
+TEST_F(LifeMomentsTest, ASubsystemLookupByKindFindsTheFirstInOrderAsSubsystemsArrive) {
+  EXPECT_EQ(World().FindSubsystem<CountingSubsystem>(), nullptr);
+  auto& late = World().GetSubsystem<LateSubsystem<5>>();
+  EXPECT_EQ(World().FindSubsystem<CountingSubsystem>(), &late);
+  EXPECT_EQ(World().FindSubsystem<CountingSubsystem>(), &late) << "remembered, the same";
+  // One of the same kind ordered before it is the first one now.
+  auto& early = World().GetSubsystem<LateSubsystem<-5>>();
+  EXPECT_EQ(World().FindSubsystem<CountingSubsystem>(), &early);
+  EXPECT_EQ(World().FindSubsystem<LateSubsystem<5>>(), &late);
+}
+
+namespace {
+// Looks another subsystem up while the world frees them all.
+struct LookingAtClose : Subsystem {
+  explicit LookingAtClose(World& w) : world(w) {}
+  int Order() const override { return 1; }  // freed before the counter
+  ~LookingAtClose() override { sawCounter = world.FindSubsystem<CountingSubsystem>() != nullptr; }
+  World& world;
+  static inline bool sawCounter = false;
+};
+struct LookedAtClose : Subsystem {
+  explicit LookedAtClose(World& w) : world(w) {}
+  int Order() const override { return -1; }  // freed after the counter
+  ~LookedAtClose() override { sawCounter = world.FindSubsystem<CountingSubsystem>() != nullptr; }
+  World& world;
+  static inline bool sawCounter = true;
+};
+}  // namespace
+
+TEST_F(LifeMomentsTest, ASubsystemFreedAtTheWorldsEndReadsAsAbsentToThoseFreedAfterIt) {
+  LookingAtClose::sawCounter = false;
+  LookedAtClose::sawCounter = true;
+  World().GetSubsystem<LookedAtClose>();
+  World().GetSubsystem<CountingSubsystem>();
+  World().GetSubsystem<LookingAtClose>();
+  ASSERT_NE(World().FindSubsystem<CountingSubsystem>(), nullptr);  // remembered before the end
+  Restart();  // frees the old world's subsystems, last in order first
+  EXPECT_TRUE(LookingAtClose::sawCounter);
+  EXPECT_FALSE(LookedAtClose::sawCounter);
+}
