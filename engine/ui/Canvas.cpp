@@ -16,10 +16,13 @@ Vec2 Canvas::PixelSize() const {
 
 float Canvas::ScaleFactor() const {
   if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) return 1.0f;
-  const Vec2 pixels = PixelSize();
-  const float byWidth = std::log2(pixels.x / referenceResolution.x);
-  const float byHeight = std::log2(pixels.y / referenceResolution.y);
-  return std::exp2(Lerp(byWidth, byHeight, Clamp01(matchWidthOrHeight)));
+  const ScaleInputs inputs{PixelSize(), referenceResolution, matchWidthOrHeight};
+  if (inputs == scaledFor_) return scale_;
+  const float byWidth = std::log2(inputs.pixels.x / inputs.reference.x);
+  const float byHeight = std::log2(inputs.pixels.y / inputs.reference.y);
+  scale_ = std::exp2(Lerp(byWidth, byHeight, Clamp01(inputs.match)));
+  scaledFor_ = inputs;
+  return scale_;
 }
 
 bool Canvas::IsRoot() const {

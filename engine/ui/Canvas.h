@@ -9,7 +9,7 @@
 
 namespace engine {
 
-class Canvas : public Component {
+class Canvas final : public Component {
  public:
   int sortingOrder = 0;                  // higher canvases draw on top and get the pointer first
   Vec2 referenceResolution{0.0f, 0.0f};  // zero: one canvas unit per pixel
@@ -26,6 +26,18 @@ class Canvas : public Component {
 
  protected:
   void OnCreate() override;
+
+ private:
+  // The scale factor and what it was worked out from: every rectangle
+  // resolved asks for it, and it changes only with the screen or the settings.
+  struct ScaleInputs {
+    Vec2 pixels{0.0f};
+    Vec2 reference{0.0f};
+    float match = 0.0f;
+    bool operator==(const ScaleInputs&) const = default;
+  };
+  mutable ScaleInputs scaledFor_;
+  mutable float scale_ = 1.0f;
 };
 
 }  // namespace engine

@@ -96,18 +96,18 @@ void UiSystem::SortCanvases() {
 }
 
 template <class Visit>
-void UiSystem::Walk(bool applyFitters, Visit&& visit) {
+void UiSystem::Walk(WalkPurpose purpose, Visit&& visit) {
   SortCanvases();
   for (std::size_t i = 0; i < canvases_.size(); ++i) {
     Canvas* canvas = canvases_[i].Get();
     if (!canvas || !canvas->IsActiveAndEnabled() || !canvas->IsRoot()) continue;
-    WalkObject(canvas->Object(), RectPlacement{}, true, 1.0f, true, canvas->sortingOrder, applyFitters, visit);
+    WalkObject(canvas->Object(), RectPlacement{}, true, 1.0f, true, canvas->sortingOrder, purpose, visit);
   }
 }
 
 template <class Visit>
 void UiSystem::WalkObject(SceneObject& object, const RectPlacement& parent, bool isRoot, float alpha, bool blocks,
-                          int order, bool applyFitters, Visit& visit) {
+                          int order, WalkPurpose purpose, Visit& visit) {
   if (!object.ActiveInHierarchy() || object.IsDestroyed()) return;
   RectTransform* rect = nullptr;
   const RatioFitter* fitter = nullptr;
@@ -135,12 +135,16 @@ void UiSystem::WalkObject(SceneObject& object, const RectPlacement& parent, bool
         break;
     }
   }
+  // Nothing under a group at alpha 0 that lets the pointer through can be
+  // seen or hit: hidden panels cost nothing. They are laid out (fitters
+  // included) on the first pass that finds them visible or hittable again.
+  if (!blocks && (purpose == WalkPurpose::Hit || alpha <= 0.0f)) return;
   RectPlacement placement = parent;
   if (rect) {
     if (isRoot) {
       placement = rect->Resolve();
     } else {
-      if (applyFitters && fitter) fitter->Apply(*rect, parent.size);
+      if (purpose == WalkPurpose::Draw && fitter) fitter->Apply(*rect, parent.size);
       placement = rect->ResolveUnder(parent);
     }
   }
@@ -151,13 +155,13 @@ void UiSystem::WalkObject(SceneObject& object, const RectPlacement& parent, bool
     }
   }
   for (Transform* child : object.transform.Children()) {
-    WalkObject(child->Object(), placement, false, alpha, blocks, order, applyFitters, visit);
+    WalkObject(child->Object(), placement, false, alpha, blocks, order, purpose, visit);
   }
 }
 
 void UiSystem::Layout() {
   drawList_.clear();
-  Walk(true, [this](const Graphic& g, const RectPlacement& p, float alpha, bool, int order) {
+  Walk(WalkPurpose::Draw, [this](const Graphic& g, const RectPlacement& p, float alpha, bool, int order) {
     drawList_.push_back({&g, ScreenRectOf(p), p.scale, alpha, order});
   });
 }
@@ -166,7 +170,7 @@ void UiSystem::LateFrame() { Layout(); }
 
 SceneObject* UiSystem::Raycast(Vec2 screenPoint) {
   SceneObject* top = nullptr;
-  Walk(false, [&](Graphic& g, const RectPlacement& p, float, bool blocks, int) {
+  Walk(WalkPurpose::Hit, [&](Graphic& g, const RectPlacement& p, float, bool blocks, int) {
     if (g.raycastTarget && blocks && ScreenRectOf(p).Contains(screenPoint)) top = &g.Object();
   });
   return top;

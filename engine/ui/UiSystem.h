@@ -6,7 +6,10 @@
 //   pointer: press, drag (past a threshold), release and click.
 // - Layout (frame step 7, after LateUpdate): aspect-ratio fitters are applied
 //   and every element of every active canvas is resolved to its screen
-//   rectangle, in draw order, into DrawList() for the renderer.
+//   rectangle, in draw order, into DrawList() for the renderer. A subtree that
+//   can be neither seen nor hit (under a canvas group at alpha 0 that lets the
+//   pointer through, as a hidden panel is) is passed over: nothing of it is
+//   listed and its fitters wait until it is seen or hit again.
 //
 // Draw order: canvases by sorting order (then creation), each canvas's tree
 // depth first in sibling order, an object's graphics in component order. The
@@ -68,11 +71,14 @@ class UiSystem : public Subsystem {
     bool pressed = false;
     PointerEventData data;
   };
+  // Draw: the layout pass (fitters applied, every visible graphic); Hit: a
+  // raycast (only what can take the pointer).
+  enum class WalkPurpose { Draw, Hit };
   template <class Visit>
-  void Walk(bool applyFitters, Visit&& visit);
+  void Walk(WalkPurpose purpose, Visit&& visit);
   template <class Visit>
   void WalkObject(SceneObject& object, const RectPlacement& parent, bool isRoot, float alpha, bool blocks, int order,
-                  bool applyFitters, Visit& visit);
+                  WalkPurpose purpose, Visit& visit);
   void SortCanvases();
   PointerState& StateOf(int pointerId);
   void Handle(const QueuedPointer& input);
