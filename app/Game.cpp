@@ -6,13 +6,13 @@
 #include <cstdlib>
 #include <utility>
 
-#include "app/AutoplayBot.h"
 #include "app/DeviceProfile.h"
 #include "app/ReplayPlayer.h"
 #include "app/ReplaySession.h"
 #include "app/ScriptedPresses.h"
 #include "app/StateHash.h"
 #include "content/Content.h"
+#include "content/bot/AutoplayBot.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Core.h"
 #include "engine/core/Version.h"
@@ -274,7 +274,7 @@ int RunGame(const LaunchOptions& o) {
   }
   engine::Log::Info(std::string("Audio output: ") + audio.OutputName());
   replay.Attach(world, o, scene, wo.seed);
-  if (o.bot) world.GetSubsystem<AutoplayBot>();
+  if (o.bot) world.GetSubsystem<content::AutoplayBot>().PlayEveryScene();
   world.OpenScene(scene);
   StartScriptedPresses(world, o.presses);
   int code = windowed        ? RunWindowed(world, o, *profile, replay)

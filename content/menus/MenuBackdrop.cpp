@@ -26,8 +26,8 @@ const Vec3 kCameraPosition{1.5f, 8.5f, -9.5f};
 const Vec3 kCameraTarget{0.0f, 0.0f, 2.5f};
 constexpr float kCharacterScale = 1.6f;  // larger than in a match: they greet the players
 
-void Place(World& world, const char* name, const std::shared_ptr<Mesh>& mesh, Vec3 at, float turnDegrees = 0.0f) {
-  SceneObject& o = world.CreateObject(name);
+void Place(Transform& root, const char* name, const std::shared_ptr<Mesh>& mesh, Vec3 at, float turnDegrees = 0.0f) {
+  SceneObject& o = root.Object().GetWorld().CreateObject(name, &root);
   o.transform.SetPosition(at);
   if (turnDegrees != 0.0f) o.transform.SetRotation(glm::angleAxis(glm::radians(turnDegrees), Vec3(0, 1, 0)));
   o.AddComponent<MeshHolder>(mesh);
@@ -49,14 +49,14 @@ std::shared_ptr<Mesh> CellOf(Lane lane, int z, int x) {
   return looks.grass[0];
 }
 
-void BuildLanes(World& world) {
+void BuildLanes(Transform& root) {
   const WorldLooks& looks = GetWorldLooks();
   for (int i = 0; i < static_cast<int>(std::size(kLanes)); ++i) {
     const Lane lane = kLanes[i];
     const int z = kFirstLane + i;
     const float y = lane == Lane::Water ? -0.15f : 0.0f;  // water lies a little lower than the bank
     for (int x = kFirstColumn; x <= kLastColumn; ++x) {
-      Place(world, "Cell", CellOf(lane, z, x), Vec3(x, y - 0.5f, z));
+      Place(root, "Cell", CellOf(lane, z, x), Vec3(x, y - 0.5f, z));
     }
   }
   struct Thing {
@@ -73,22 +73,23 @@ void BuildLanes(World& world) {
       {looks.lilyPad, {0, -0.15f, 4}, 0}, {looks.car, {4, 0, 9}, -90},      {looks.truck, {-10, 0, 10}, 90},
       {looks.log, {-2, -0.15f, 13}, 0},   {looks.car, {10, 0, 16}, -90},    {looks.treeRound, {2, 0, 18}, 0},
   };
-  for (const Thing& t : things) Place(world, "Thing", t.mesh, t.at, t.turn);
+  for (const Thing& t : things) Place(root, "Thing", t.mesh, t.at, t.turn);
 }
 
 }  // namespace
 
-void BuildMenuBackdrop(World& world) {
+SceneObject& BuildMenuBackdrop(World& world) {
   SceneObject& sun = world.CreateObject("Sun");
   sun.transform.SetRotation(LookRotation(glm::normalize(kSunDirection)));
   sun.AddComponent<DirectionalLight>();
 
-  SceneObject& view = world.CreateObject("MenuCamera");
+  SceneObject& root = world.CreateObject("MenuBackdrop");
+  SceneObject& view = world.CreateObject("MenuCamera", &root.transform);
   view.transform.SetPositionAndRotation(kCameraPosition, LookRotation(glm::normalize(kCameraTarget - kCameraPosition)));
   auto& camera = view.AddComponent<Camera>();
   camera.fieldOfView = 50.0f;
 
-  BuildLanes(world);
+  BuildLanes(root.transform);
   // The two players, waiting on the front grass, turned towards the camera:
   // beside the menu's buttons on a wide screen, under them on a tall one.
   const bool tall = world.screen.height > world.screen.width;
@@ -98,13 +99,14 @@ void BuildMenuBackdrop(World& world) {
   const float middle =
       glm::mix(kCameraPosition.x, kCameraTarget.x, (front - kCameraPosition.z) / (kCameraTarget.z - kCameraPosition.z));
   for (int skin = 0; skin < kSkinCount; ++skin) {
-    SceneObject& character = world.CreateObject(skin == 0 ? "Player 1" : "Player 2");
+    SceneObject& character = world.CreateObject(skin == 0 ? "Player 1" : "Player 2", &root.transform);
     character.transform.SetPositionAndRotation(
         Vec3(middle + side * (skin == 0 ? -1.0f : 1.0f), 0.0f, front),
         glm::angleAxis(glm::radians(skin == 0 ? 155.0f : 205.0f), Vec3(0, 1, 0)));
     character.transform.SetLocalScale(Vec3(tall ? kCharacterScale * 0.7f : kCharacterScale));
     AddCharacterLook(world, character, skin);
   }
+  return root;
 }
 
 }  // namespace content::menus

@@ -3,6 +3,8 @@
 #include "content/audio/GameAudio.h"
 #include "content/characters/CharacterLooks.h"
 #include "content/match/MatchContent.h"
+#include "content/menus/AttractDemo.h"
+#include "content/menus/AttractTuning.h"
 #include "content/menus/AvatarSprites.h"
 #include "content/menus/Credits.h"
 #include "content/menus/MenuBackdrop.h"
@@ -16,6 +18,7 @@
 #include "engine/ui/Ui.h"
 #include "engine/ui/VerticalLayout.h"
 #include "game/display/VersionViewer.h"
+#include "game/menus/UIAttractMode.h"
 #include "game/menus/UICredits.h"
 #include "game/menus/UIMainMenu.h"
 #include "game/menus/UIMainMenuPlay.h"
@@ -34,6 +37,7 @@ using menus::Palette;
 using menus::Place;
 
 constexpr int kMenuCanvasOrder = 10;
+constexpr int kAttractCanvasOrder = kMenuCanvasOrder + 1;
 constexpr float kHoldFillSpeed = 1.0f;  // a second of holding joins
 
 // In the card's upper left corner, beside the panel's title.
@@ -226,11 +230,54 @@ UIPopup& BuildCreditsPanel(World& world, Transform& safe, UIPopup& mainPanel) {
   return popup;
 }
 
+// The hint over the attract play, low on the screen over a dark rounded band.
+SceneObject& BuildAttractHint(World& world) {
+  SceneObject& safe = menus::MakeScreen(world, "AttractCanvas", kAttractCanvasOrder);
+  const Place band{.anchor = {0.5f, 0.0f}, .position = {0.0f, 110.0f}, .size = {760.0f, 96.0f}};
+  SceneObject& back = world.CreateObject("HintBand", &safe.transform);
+  auto& rect = back.AddComponent<RectTransform>();
+  rect.SetAnchors(band.anchor, band.anchor);
+  rect.anchoredPosition = band.position;
+  rect.sizeDelta = band.size;
+  auto& image = back.AddComponent<Image>();
+  image.sprite = RoundedSprite();
+  image.color = {0.05f, 0.08f, 0.15f, 0.6f};
+  image.raycastTarget = false;
+  const char* text = world.screen.isMobile ? "Tap the screen to play" : "Press any key";
+  auto& label = menus::MakeLabel(world, safe.transform, "Hint", text, band, 48.0f, true);
+  label.color = Palette::kText;
+  label.raycastTarget = false;
+  return safe.transform.Parent()->Object();
+}
+
+void BuildAttract(World& world, SceneObject& backdrop, CanvasGroup& menu) {
+  const AttractTuning& t = kAttractTuning;
+  SceneObject& hint = BuildAttractHint(world);
+  SceneObject& o = world.CreateObject("AttractMode");
+  auto& demo = o.AddComponent<AttractDemo>();
+  demo.backdrop = backdrop;
+  demo.restartSeconds = t.restartSeconds;
+  auto& attract = o.AddComponent<UIAttractMode>();
+  attract.idleSeconds = t.idleSeconds;
+  attract.fadeSeconds = t.menuFadeSeconds;
+  attract.stickDeadZone = t.stickDeadZone;
+  attract.menuGroup = menu;
+  attract.hint = hint;
+  attract.onStart = [play = Ref<AttractDemo>(demo)] {
+    if (AttractDemo* d = play.Get()) d->Play();
+  };
+  attract.onStop = [play = Ref<AttractDemo>(demo)] {
+    if (AttractDemo* d = play.Get()) d->Stop();
+  };
+}
+
 void BuildMainMenu(World& world) {
   AddMusicManager(world);
-  menus::BuildMenuBackdrop(world);
+  SceneObject& backdrop = menus::BuildMenuBackdrop(world);
   SceneObject& safe = menus::MakeScreen(world, "MenuCanvas", kMenuCanvasOrder);
-  menus::AddFocusNavigation(safe.transform.Parent()->Object());
+  SceneObject& screen = safe.transform.Parent()->Object();
+  menus::AddFocusNavigation(screen);
+  auto& menuGroup = screen.AddComponent<CanvasGroup>();
   MainPanel m = BuildMainPanel(world, safe.transform);
   UIPopup& play = BuildPlayPanel(world, safe.transform, *m.popup);
   UIPopup& settings = BuildSettingsPanel(world, safe.transform, *m.popup);
@@ -248,6 +295,7 @@ void BuildMainMenu(World& world) {
   menu.settingsPopup = settings;
   menu.playSfx = Sounds().play;
   menu.clickSfx = Sounds().click;
+  BuildAttract(world, backdrop, menuGroup);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The autoplay bot plays through the real input queue: it hops on, ends a
 // match, presses replay and plays the next; a bot's run records and replays
-// exactly like a player's.
+// exactly like a player's; it plays behind the idle main menu too.
 #include <gmock/gmock.h>
 
 #include <regex>
@@ -32,6 +32,22 @@ TEST(BotTest, TheBotPlaysMatchAfterMatchAndItsRunReplays) {
   std::smatch a, b;
   ASSERT_TRUE(std::regex_search(played.output, a, std::regex("state hash ([0-9a-f]+)")));
   ASSERT_TRUE(std::regex_search(replayed.output, b, std::regex("state hash ([0-9a-f]+)")));
+  EXPECT_EQ(a[1].str(), b[1].str());
+}
+
+// Left alone, the main menu shows the bot playing behind it; a seeded headless run repeats exactly.
+TEST(BotTest, TheIdleMenusAttractPlayRepeatsItsHash) {
+  testing_support::TempDir home;
+  const std::vector<std::string> args = {"--headless", "--scene",   "MainMenu", "--seed",
+                                         "5",          "--seconds", "40",       "--print-hash"};
+  const auto first = testing_support::RunLanehop(args, home.Path());
+  const auto second = testing_support::RunLanehop(args, home.Path());
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  ASSERT_EQ(second.exitCode, 0) << second.output;
+  EXPECT_THAT(first.output, testing::HasSubstr("Attract play: the menu stood idle"));
+  std::smatch a, b;
+  ASSERT_TRUE(std::regex_search(first.output, a, std::regex("state hash ([0-9a-f]+)")));
+  ASSERT_TRUE(std::regex_search(second.output, b, std::regex("state hash ([0-9a-f]+)")));
   EXPECT_EQ(a[1].str(), b[1].str());
 }
 

@@ -1,4 +1,4 @@
-#include "app/AutoplayBot.h"
+#include "content/bot/AutoplayBot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +16,7 @@
 #include "game/world/Playfield.h"
 #include "game/world/TileGenerator.h"
 
-namespace app {
+namespace content {
 
 namespace {
 
@@ -49,14 +49,20 @@ AutoplayBot::AutoplayBot(engine::World& world) : world_(world) {
   traffic_.reserve(64);
 }
 
+void AutoplayBot::SetAttractPlay(bool on) {
+  attract_ = on;
+  if (!Playing()) players_.clear();
+}
+
 void AutoplayBot::ProcessInput() {
+  if (!Playing()) return;
   Refresh();
   for (Player& p : players_) {
     engine::SceneObject* character = p.character.Get();
     if (!character) continue;
     if (auto* movement = character->GetComponent<Velloran::PlayerMovement>()) Play(p, *movement);
   }
-  ReplayAtGameOver();
+  if (everyScene_) ReplayAtGameOver();
 }
 
 // The characters and lanes of this frame; a new match brings new ones.
@@ -91,7 +97,7 @@ void AutoplayBot::Play(Player& p, Velloran::PlayerMovement& movement) {
 
   const Vec3 at = movement.Object().transform.Position();
   const Vec3 cell{std::round(at.x), at.y, std::round(at.z)};
-  const double hop = content::kHopSeconds + kSafetyMargin;
+  const double hop = kHopSeconds + kSafetyMargin;
   auto to = [&](Vec2 d) { return cell + Vec3(d.x, 0.0f, d.y); };
 
   Vec2 choice(0.0f);
@@ -119,7 +125,7 @@ void AutoplayBot::Play(Player& p, Velloran::PlayerMovement& movement) {
   if (choice == kForward) p.stuckSince = -1.0;
   engine::Input::QueueControlWrite(p.controlPath, choice);
   p.releasePending = true;
-  p.nextDecision = now + content::kHopSeconds;
+  p.nextDecision = now + kHopSeconds;
 }
 
 // A cell the character can hop to and stay on for `within` seconds.
@@ -202,4 +208,4 @@ void AutoplayBot::ReplayAtGameOver() {
   clickStage_ = 1;
 }
 
-}  // namespace app
+}  // namespace content

@@ -1,11 +1,15 @@
 #pragma once
-// The autoplay bot (--bot): plays every player of the current scene through
-// the real input queue, as on-screen swipes would, so a bot's run records and
-// replays like a player's. Each character, once on the ground, hops forward
-// when that cell is free and no vehicle will reach it within the hop; else it
-// steps sideways (towards a pickup on its lane if there is one), or back when
-// where it stands is about to be run over. At the game-over screen it presses
-// the replay button, and the next match begins.
+// The autoplay bot: plays every player of the current scene through the real
+// input queue, as on-screen swipes would, so a bot's run records and replays
+// like a player's. Each character, once on the ground, hops forward when that
+// cell is free and no vehicle will reach it within the hop; else it steps
+// sideways (towards a pickup on its lane if there is one), or back when where
+// it stands is about to be run over.
+//
+// It plays in one of two ways, or both: in every scene from start to end
+// (--bot), where at the game-over screen it presses the replay button and the
+// next match begins; or as the main menu's attract play, only while that is on
+// and never pressing anything but its players' moves.
 #include <string>
 #include <vector>
 
@@ -24,13 +28,18 @@ class TileGenerator;
 }  // namespace Velloran
 class MovableObstacleBehaviour;
 
-namespace app {
+namespace content {
 
 class AutoplayBot final : public engine::Subsystem {
  public:
   explicit AutoplayBot(engine::World& world);
   int Order() const override { return -900; }  // before the input system takes this step's events
   void ProcessInput() override;
+
+  void PlayEveryScene() { everyScene_ = true; }
+  // The attract play: on while it shows. Switching it off forgets the players.
+  void SetAttractPlay(bool on);
+  bool Playing() const { return everyScene_ || attract_; }
 
   // How long after the hop a vehicle must still be clear of the cell, in seconds of game time.
   static constexpr double kSafetyMargin = 0.3;
@@ -62,6 +71,8 @@ class AutoplayBot final : public engine::Subsystem {
   double gameOverSince_ = -1.0;
   int clickStage_ = 0;
   engine::Vec2 clickAt_{0.0f};
+  bool everyScene_ = false;
+  bool attract_ = false;
 };
 
-}  // namespace app
+}  // namespace content
