@@ -15,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/timeline/Timeline.h"
 #include "engine/ui/Ui.h"
+#include "game/match/HeighChecker.h"
 #include "game/match/UIScoreControl.h"
 #include "game/results/UIGameOver.h"
 
@@ -89,6 +90,13 @@ UIScoreControl& BuildScoreBoard(SceneObject& canvas, const std::vector<SceneObje
     label.alignment = TextAlignment::TopLeft;
     label.color = characters.size() > 1 ? SkinColor(static_cast<int>(p)) : Color::White();
     label.SetText("0");
+    // However a character goes, its label stays as it was (the score, and the leader's size) but fades.
+    auto* checker = characters[p] ? characters[p]->GetComponent<Velloran::HeighChecker>() : nullptr;
+    if (checker && characters.size() > 1) {
+      checker->onBeforeDestroy.Join([out = Ref<TextLabel>(label)] {
+        if (TextLabel* l = out.Get()) l->color.a = kOutScoreAlpha;
+      });
+    }
     control.scores.push_back(
         ScoreData{.score = p == 0 ? &vars.p1Score : &vars.p2Score, .player = characters[p], .textMesh = label});
   }

@@ -14,4 +14,7 @@ inline constexpr std::int32_t kScoreToPlayLayer4 = 100;
 // The leader's score label is drawn this much larger.
 inline constexpr float kLeaderTextScale = 1.6f;
 
+// In a two-player match a player who is out keeps their score on show, faded to this opacity.
+inline constexpr float kOutScoreAlpha = 0.4f;
+
 }  // namespace content::match

@@ -32,9 +32,10 @@ constexpr int kSwipeCanvasOrder = -10;  // under every other canvas: a button al
 constexpr float kSwipeRange = 50.0f;
 
 const std::vector<menus::ControlRow>& PauseControlRows(int players) {
-  // Alone, a player moves with either keyboard layout and player 1's gamepad buttons.
+  // Alone, a player moves with either keyboard layout and player 1's gamepad buttons: the
+  // gamepad row stands under player 1's keys, as in the menu's settings, not under the second layout.
   static const std::vector<menus::ControlRow> one = {
-      {"Keys 1", "Player1/Move", false}, {"Keys 2", "Player2/Move", false}, {"Gamepad", "Player1/Move", true}};
+      {"Keys 1", "Player1/Move", false}, {"Gamepad", "Player1/Move", true}, {"Keys 2", "Player2/Move", false}};
   if (players > 1) return menus::MenuControlRows();
   return one;
 }

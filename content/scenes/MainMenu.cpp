@@ -143,8 +143,10 @@ UIPopup& BuildPlayPanel(World& world, Transform& safe, UIPopup& mainPanel) {
   auto& hint = menus::MakeLabel(world, p, "Hint", "Press and hold your avatar to join",
                                 {.position = {0, 305}, .size = {900, 60}}, 38.0f);
   hint.color = Palette::kMuted;
-  auto& keys = menus::MakeLabel(world, p, "KeysHint", "Keys or gamepad: choose with the arrows, hold Enter or A",
-                                {.position = {0, -250}, .size = {900, 50}}, 30.0f);
+  // A phone has neither keys nor pads to speak of: there the fingers join.
+  const char* how = world.screen.isMobile ? "Each player touches and holds their own avatar, then taps Play"
+                                          : "Keys or gamepad: choose with the arrows, hold Enter or A";
+  auto& keys = menus::MakeLabel(world, p, "KeysHint", how, {.position = {0, -250}, .size = {900, 50}}, 30.0f);
   keys.color = Palette::kMuted;
   UISelectionHold& p1 = BuildAvatar(world, p, "Player1", "Player 1", SkinColor(0), -240.0f);
   UISelectionHold& p2 = BuildAvatar(world, p, "Player2", "Player 2", SkinColor(1), 240.0f);

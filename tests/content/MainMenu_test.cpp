@@ -133,6 +133,31 @@ TEST_F(MainMenuTest, ExitQuitsOnceTheMainPanelsHideHasRunItsTime) {
 
 // ---- player selection ------------------------------------------------------------
 
+struct HintCase {
+  bool phone;
+  std::vector<std::string> speaksOf, never;
+};
+void PrintTo(const HintCase& c, std::ostream* os) { *os << (c.phone ? "phone" : "desktop"); }
+
+class SelectionHintTest : public testing_support::WorldTest, public testing::WithParamInterface<HintCase> {};
+
+// The selection's hint names the devices there are: keys and pads on a desktop, fingers on a phone.
+TEST_P(SelectionHintTest, TheHintSpeaksOfTheDevicesAtHand) {
+  World().screen.isMobile = GetParam().phone;
+  content::RegisterAll(World());
+  World().OpenScene("MainMenu");
+  World().RunFrames(1);
+  SceneObject* hint = FindNamed(World(), "PlayPanel/KeysHint");
+  ASSERT_NE(hint, nullptr);
+  const std::string text = hint->GetComponent<TextLabel>()->Text();
+  for (const std::string& word : GetParam().speaksOf) EXPECT_THAT(text, testing::HasSubstr(word));
+  for (const std::string& word : GetParam().never) EXPECT_THAT(text, testing::Not(testing::HasSubstr(word)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, SelectionHintTest,
+                         testing::Values(HintCase{false, {"Keys", "gamepad", "Enter"}, {"touch", "tap"}},
+                                         HintCase{true, {"touch", "taps"}, {"Keys", "gamepad", "Enter", "arrows"}}));
+
 class SelectionTest : public MainMenuTest {
  protected:
   SelectionTest() {

@@ -13,6 +13,7 @@
 #include "game/match/OnScreenSwipe.h"
 #include "game/match/PlayerMovement.h"
 #include "game/menus/UIGameplaySettings.h"
+#include "game/menus/UIKeyBindings.h"
 #include "game/powerups/GameTimeScale.h"
 #include "tests/content/MenuDriver.h"
 #include "tests/support/TestWorld.h"
@@ -240,6 +241,23 @@ TEST_P(SurvivorSwipeTest, TheSurvivorsSwipeAreaCoversTheWholeScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SurvivorSwipeTest, testing::Bool());
+
+// Alone, the one player's gamepad row (player 1's buttons) stands under player 1's keys, not the second layout's.
+TEST_F(PauseTest, TheOnePlayersGamepadRowStandsUnderTheFirstKeys) {
+  Open("Gameplay-Single");
+  std::vector<std::string> rows;
+  for (Transform* c : Named("PausePanel/Controls").transform.Children()) {
+    if (c->Object().name == "Row") rows.push_back(c->Object().GetComponent<TextLabel>()->Text());
+  }
+  EXPECT_THAT(rows, testing::ElementsAre("Keys 1", "Gamepad", "Keys 2"));
+  const auto* bindings = Named("PausePanel/Controls").GetComponent<UIKeyBindings>();
+  ASSERT_NE(bindings, nullptr);
+  for (const auto& slot : bindings->slots) {
+    if (slot.gamepad) {
+      EXPECT_EQ(slot.action, "Player1/Move");
+    }
+  }
+}
 
 // The pause panel's gamepad row rebinds the one player's right to another button, which then hops.
 TEST_F(PauseTest, APadButtonReboundInThePauseMovesTheOnePlayer) {

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "content/Content.h"
+#include "content/match/MatchTuning.h"
 #include "engine/render/Camera.h"
 #include "tests/content/MenuDriver.h"
 #include "tests/support/TestWorld.h"
@@ -69,5 +70,26 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScoreLabelsTest,
                          testing::Values(LabelCase{"desktop", 1280, 720, 0.0f}, LabelCase{"upright", 720, 1280, 0.0f},
                                          LabelCase{"notch", 1170, 2532, 141.0f}),
                          DeviceName);
+
+// A player who is out keeps their score and size on show, faded; the other's label is as it was.
+TEST(ScoreLabelsOutTest, APlayerOutInATwoPlayerMatchHasTheirLabelFaded) {
+  testing_support::TempDir dir;
+  engine::World world({.dataDir = dir.Path(), .echoLog = false});
+  content::RegisterAll(world);
+  world.OpenScene("Gameplay-Multi");
+  world.RunSeconds(0.5);
+  auto label = [&](const char* name) { return FindNamed(world, name)->GetComponent<TextLabel>(); };
+  const Color other = label("P2 Score")->color;
+  const std::string shown = label("P1 Score")->Text();
+  const Vec3 scale = label("P1 Score")->Object().transform.LocalScale();
+  EXPECT_FLOAT_EQ(label("P1 Score")->color.a, 1.0f);
+  world.Destroy(*FindNamed(world, "Player 1"));
+  world.RunFrames(2);
+  EXPECT_FLOAT_EQ(label("P1 Score")->color.a, content::match::kOutScoreAlpha);
+  EXPECT_EQ(label("P1 Score")->Text(), shown);
+  EXPECT_EQ(label("P1 Score")->Object().transform.LocalScale(), scale);
+  EXPECT_FLOAT_EQ(label("P2 Score")->color.a, other.a);
+  world.Shutdown();
+}
 
 }  // namespace
