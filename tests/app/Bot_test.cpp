@@ -35,20 +35,26 @@ TEST(BotTest, TheBotPlaysMatchAfterMatchAndItsRunReplays) {
   EXPECT_EQ(a[1].str(), b[1].str());
 }
 
-// Left alone, the main menu shows the bot playing behind it; a seeded headless run repeats exactly.
+// Left alone, the main menu shows the bot playing behind it until a key stops it; a seeded headless
+// run repeats exactly, recorded or replayed.
 TEST(BotTest, TheIdleMenusAttractPlayRepeatsItsHash) {
   testing_support::TempDir home;
-  const std::vector<std::string> args = {"--headless", "--scene",   "MainMenu", "--seed",
-                                         "5",          "--seconds", "40",       "--print-hash"};
+  const std::string replay = (home.Path() / "menu.replay").string();
+  std::vector<std::string> args = {"--headless", "--scene", "MainMenu",     "--seed",  "5",
+                                   "--seconds",  "40",      "--print-hash", "--press", "Space@35"};
   const auto first = testing_support::RunLanehop(args, home.Path());
+  args.insert(args.end(), {"--record", replay});
   const auto second = testing_support::RunLanehop(args, home.Path());
+  const auto replayed = testing_support::RunLanehop({"--headless", "--replay", replay, "--print-hash"}, home.Path());
   ASSERT_EQ(first.exitCode, 0) << first.output;
-  ASSERT_EQ(second.exitCode, 0) << second.output;
   EXPECT_THAT(first.output, testing::HasSubstr("Attract play: the menu stood idle"));
-  std::smatch a, b;
-  ASSERT_TRUE(std::regex_search(first.output, a, std::regex("state hash ([0-9a-f]+)")));
-  ASSERT_TRUE(std::regex_search(second.output, b, std::regex("state hash ([0-9a-f]+)")));
-  EXPECT_EQ(a[1].str(), b[1].str());
+  EXPECT_THAT(first.output, testing::HasSubstr("Attract play stopped by input"));
+  auto hash = [](const testing_support::ProgramRun& run) {
+    std::smatch m;
+    return std::regex_search(run.output, m, std::regex("state hash ([0-9a-f]+)")) ? m[1].str() : run.output;
+  };
+  EXPECT_EQ(hash(second), hash(first));
+  EXPECT_EQ(hash(replayed), hash(first)) << "the attract play replays too";
 }
 
 }  // namespace

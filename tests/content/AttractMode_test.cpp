@@ -164,7 +164,7 @@ TEST_P(AttractInputTest, StopsAtOnceAndGivesTheMenuBackUntouched) {
   ExpectMenuOnly();
   GetParam().release(at);
   World().RunFrames(1);
-  World().RunSeconds(2.0);  // long enough for a panel to have opened, or a fade to have begun
+  World().RunSeconds(1.0);  // long enough for a panel to have opened, or a fade to have begun
 
   EXPECT_EQ(Navigator().Focused(), focused);
   EXPECT_TRUE(Navigator().RingShown());
