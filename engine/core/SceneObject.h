@@ -91,11 +91,13 @@ class SceneObject final : public Handled {
   // `c` as a T, or nullptr. Nothing derives from a final class, so its exact
   // type is the whole test, and far cheaper than a cast's walk of the class
   // graph (UI and per-frame lookups ask for final classes many times a frame).
+  // The program is linked as one (static libraries): each type has one
+  // type_info object, so comparing addresses is exact.
   template <class T>
   static T* As(Component* c) {
     if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
       const Component& k = *c;
-      return typeid(k) == typeid(T) ? static_cast<T*>(c) : nullptr;
+      return &typeid(k) == &typeid(T) ? static_cast<T*>(c) : nullptr;
     } else {
       return dynamic_cast<T*>(c);
     }
