@@ -10,6 +10,7 @@ void TextLabel::SetText(std::string_view text) {
 }
 
 void TextLabel::Parse() const {
+  ++revision_;
   parsedRich_ = richText;
   if (richText) {
     ParseRichText(text_, plain_, runs_);

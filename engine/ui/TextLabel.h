@@ -2,6 +2,7 @@
 // A UI text label with rich text. Setting the text parses it once into the
 // plain text and its runs of style, which the renderer draws; switching
 // richText parses it again, the new way, when it is next read or set.
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,6 +35,13 @@ class TextLabel final : public Graphic {
     if (richText != parsedRich_) Parse();
     return runs_;
   }
+  // Changes whenever what the label shows changes (its text, or the way its
+  // tags are read), and only then: a painter keeps the glyphs it laid out for
+  // a revision while it stands, as a score rewritten every frame mostly does.
+  std::uint64_t Revision() const {
+    if (richText != parsedRich_) Parse();
+    return revision_;
+  }
 
  private:
   void Parse() const;
@@ -43,6 +51,7 @@ class TextLabel final : public Graphic {
   mutable std::string plain_;
   mutable std::vector<TextRun> runs_;
   mutable bool parsedRich_ = true;
+  mutable std::uint64_t revision_ = 0;
 };
 
 }  // namespace engine

@@ -71,3 +71,33 @@ TEST(TextLabelTest, SwitchingRichTextShowsTheSameTextTheNewWay) {
 }
 
 }  // namespace
+
+namespace {
+
+struct RevisionStep {
+  const char* text;  // nullptr: not set this step
+  bool richText;
+  bool changed;  // a new revision
+};
+
+// A label set again and again (as a score is, every frame) keeps its revision
+// while what it shows stands, so whatever was laid out for it can stay.
+TEST(TextLabelTest, TakesANewRevisionOnlyWhenWhatItShowsChanges) {
+  const RevisionStep steps[] = {
+      {"12", true, true},     {"12", true, false},        {"12", true, false},       {"13", true, true},
+      {nullptr, true, false}, {nullptr, false, true},  // the same text, its tags read another way
+      {"13", false, false},   {"<b>13</b>", false, true}, {"<b>13</b>", true, true}, {"<b>13</b>", true, false},
+      {"", true, true},       {"", true, false},
+  };
+  TextLabel label;
+  std::uint64_t last = label.Revision();
+  for (const RevisionStep& step : steps) {
+    label.richText = step.richText;
+    if (step.text) label.SetText(step.text);
+    const std::uint64_t now = label.Revision();
+    EXPECT_EQ(now != last, step.changed) << (step.text ? step.text : "(unset)") << " rich " << step.richText;
+    last = now;
+  }
+}
+
+}  // namespace
