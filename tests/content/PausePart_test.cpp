@@ -10,6 +10,7 @@
 #include "content/characters/CharacterLooks.h"
 #include "engine/audio/Audio.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/ui/Ui.h"
 #include "game/match/OnScreenSwipe.h"
 #include "game/match/PlayerMovement.h"
 #include "game/menus/UIGameplaySettings.h"
@@ -40,6 +41,16 @@ class PauseTest : public testing_support::WorldTest {
     return *o;
   }
   UIGameplaySettings& Settings() { return *Named("PausePanel").GetComponent<UIGameplaySettings>(); }
+  // Opens the pause and gives where the resume button is drawn on the panel's first frame.
+  Rect ResumeDrawnOnOpening() {
+    Click(World(), Named("PauseButton"));
+    const Graphic* resume = Named("PausePanel/ResumeButton").GetComponent<Image>();
+    for (const UiDrawItem& item : World().GetSubsystem<UiSystem>().DrawList()) {
+      if (item.graphic == resume) return item.screenRect;
+    }
+    ADD_FAILURE() << "the resume button is not drawn";
+    return {};
+  }
   Velloran::PlayerMovement& Movement(const char* name) { return *Named(name).GetComponent<Velloran::PlayerMovement>(); }
 };
 
@@ -72,6 +83,27 @@ TEST_P(PauseScaleTest, PauseStopsTimeAndResumeGivesBackTheScaleHeldBefore) {
 INSTANTIATE_TEST_SUITE_P(Scales, PauseScaleTest,
                          testing::Values(ScaleCase{false, false, 1.0f}, ScaleCase{true, false, 0.1f},
                                          ScaleCase{true, true, 1.0f}));
+
+// The hidden panel is not laid out during play; opened after the screen turned
+// and the safe area changed, it is drawn as on a phone that was upright from the start.
+TEST_F(PauseTest, APausePanelOpenedAfterTheScreenTurnedIsLaidOutForTheNewScreen) {
+  const Rect notched{0, 90, 720, 1100};
+  Open("Gameplay-Single");
+  World().screen.SetSize(720, 1280);
+  World().screen.safeArea = notched;
+  World().RunFrames(3);
+  const Rect turned = ResumeDrawnOnOpening();
+
+  Restart();
+  World().screen.SetSize(720, 1280);
+  World().screen.safeArea = notched;
+  Open("Gameplay-Single");
+  World().RunFrames(3);
+  const Rect upright = ResumeDrawnOnOpening();
+  EXPECT_EQ(turned, upright);
+  EXPECT_GE(upright.y, notched.y);
+  EXPECT_LE(upright.YMax(), notched.YMax());
+}
 
 TEST_F(PauseTest, EscapeOpensThePauseAndClosesIt) {
   Open("Gameplay-Multi");
