@@ -5,9 +5,12 @@
 // The per-frame ones (Update, LateUpdate, PhysicsStep) cost nothing for a
 // component that does not override them: the base version tells the world to
 // stop calling it. An override therefore never calls the base version.
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -87,6 +90,33 @@ class Component : public Handled {
   int routineCount_ = 0;
   std::vector<std::pair<std::string, std::function<void()>>> operations_;
 };
+
+// `dynamic_cast<T*>(component)` with a memo: each kind of component is either a
+// T at a fixed offset or no T at all, so the answer for a kind (known by its
+// type_info) is worked out once and then read back. GetComponent asks this of
+// every component it passes, and a cast that fails walks the whole class tree.
+// The memo is a small table per T and thread; a kind that collides with another
+// in it is simply cast again.
+template <class T>
+T* ComponentCast(Component* c) {
+  struct Entry {
+    const std::type_info* kind = nullptr;
+    std::ptrdiff_t offset = 0;  // of the T within the component, or kNotA
+  };
+  constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
+  constexpr std::size_t kSlots = 32;
+  static thread_local Entry memo[kSlots];
+  const std::type_info* kind = &typeid(*c);
+  const auto bits = reinterpret_cast<std::uintptr_t>(kind);
+  Entry& e = memo[((bits >> 4) ^ (bits >> 9)) % kSlots];
+  if (e.kind != kind) {
+    T* cast = dynamic_cast<T*>(c);
+    e.kind = kind;
+    e.offset = cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(c) : kNotA;
+    return cast;
+  }
+  return e.offset == kNotA ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset);
+}
 
 // The door through which engine modules (physics, rendering) call the life
 // moments they own, with the engine's error handling around each call.

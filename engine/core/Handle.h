@@ -57,8 +57,11 @@ class HandleTable {
 };
 
 namespace detail {
-Handled* ResolveInCurrentWorld(Handle h);
-}
+// The handle table of the current world, kept by World alongside World::Current():
+// read inline, so that a Ref costs a few loads and no call.
+inline const HandleTable* currentHandles = nullptr;
+inline Handled* ResolveInCurrentWorld(Handle h) { return currentHandles ? currentHandles->Resolve(h) : nullptr; }
+}  // namespace detail
 
 // A weak reference to a scene object or a component of the current world.
 template <class T>

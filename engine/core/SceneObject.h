@@ -53,14 +53,16 @@ class SceneObject final : public Handled {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_) {
-      if (auto* t = As<T>(c.get()); t && !c->freed_) return t;
+      if (c->freed_) continue;
+      if (T* t = As<T>(c.get())) return t;
     }
     return nullptr;
   }
   template <class T>
   void GetComponents(std::vector<T*>& out) const {
     for (const auto& c : components_) {
-      if (auto* t = As<T>(c.get()); t && !c->freed_) out.push_back(t);
+      if (c->freed_) continue;
+      if (T* t = As<T>(c.get())) out.push_back(t);
     }
   }
   // Depth-first, this object first; inactive objects only when asked.
@@ -99,7 +101,7 @@ class SceneObject final : public Handled {
       const Component& k = *c;
       return &typeid(k) == &typeid(T) ? static_cast<T*>(c) : nullptr;
     } else {
-      return dynamic_cast<T*>(c);
+      return ComponentCast<T>(c);
     }
   }
 

@@ -15,12 +15,6 @@ namespace engine {
 
 World* World::current_ = nullptr;
 
-namespace detail {
-Handled* ResolveInCurrentWorld(Handle h) {
-  return World::CurrentOrNull() ? World::Current().handles.Resolve(h) : nullptr;
-}
-}  // namespace detail
-
 namespace {
 // A failing life moment is logged and the frame goes on, as the platform does.
 template <class F>
@@ -37,6 +31,7 @@ World::World(WorldOptions options) : options_(std::move(options)) {
   random.InitState(options_.seed);
   previous_ = current_;
   current_ = this;
+  detail::currentHandles = &handles;
   time.clockEpochMs = options_.clockEpochMs;
   log.echo = options_.echoLog;
   if (options_.captureLog) log.StartCapture();
@@ -54,6 +49,7 @@ World::~World() {
   for (auto it = subsystems_.rbegin(); it != subsystems_.rend(); ++it) it->reset();
   subsystems_.clear();
   current_ = previous_;
+  detail::currentHandles = current_ ? &current_->handles : nullptr;
 }
 
 World& World::Current() {

@@ -94,7 +94,8 @@ class World {
     for (const auto& o : objects_) {
       if (!o->activeInHierarchy_ || o->destroyed_) continue;
       for (const auto& c : o->components_) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_ && c->enabled_) return t;
+        if (c->destroyed_ || !c->enabled_) continue;
+        if (auto* t = SceneObject::As<T>(c.get())) return t;
       }
     }
     return nullptr;
@@ -104,7 +105,8 @@ class World {
     for (const auto& o : objects_) {
       if (!o->activeInHierarchy_ || o->destroyed_) continue;
       for (const auto& c : o->components_) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_ && c->enabled_) out.push_back(t);
+        if (c->destroyed_ || !c->enabled_) continue;
+        if (auto* t = SceneObject::As<T>(c.get())) out.push_back(t);
       }
     }
   }

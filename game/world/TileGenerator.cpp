@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -32,8 +33,9 @@ constexpr float kBigTreeShiftFirst = 0.2f;
 constexpr float kBigTreeShiftLater = 1.0f;
 constexpr engine::Vec3 kLogShift{0.4f, 0.65f, 0.0f};
 constexpr float kLogTurnDegrees = 90.0f;
-constexpr const char* kBigTreeName = "Arbol1(Clone)";
-constexpr const char* kLogName = "Tronco(Clone)";
+// Compared as views: a length test first, no strlen per obstacle placed.
+constexpr std::string_view kBigTreeName = "Arbol1(Clone)";
+constexpr std::string_view kLogName = "Tronco(Clone)";
 
 bool InPlayfield(float x) {
   return x >= static_cast<float>(Playfield::kFirstColumn) && x <= static_cast<float>(Playfield::kLastColumn);
@@ -70,6 +72,7 @@ void TileGenerator::GenerateTile() {
   // A lane holds at most one obstacle per cell; room made now keeps dressing off the heap.
   obstacles.reserve(cells.size());
   deepWaters.reserve(kMaxDeepCells);
+  deepCells.reserve(kMaxDeepCells);
   Recenter();
 }
 
@@ -95,10 +98,16 @@ void TileGenerator::DressCell(int k, TypeOfTile t) {
   if (!tileData || index >= tileData->tileObjects.size()) return;
   const TileStruct& looks = tileData->tileObjects[index];
   const Cell& cell = cells[static_cast<std::size_t>(k)];
+  // The draw is made whatever the cell holds; a look the cell already has is not
+  // written again (each write of a shared mesh or material list is reference counting).
   if (engine::MeshHolder* holder = cell.holder.Get(); holder && !looks.mesh.empty()) {
-    holder->mesh = looks.mesh[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(looks.mesh.size())))];
+    const auto& mesh =
+        looks.mesh[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(looks.mesh.size())))];
+    if (holder->mesh != mesh) holder->mesh = mesh;
   }
-  if (engine::MeshRenderer* renderer = cell.renderer.Get()) renderer->materials = looks.material;
+  if (engine::MeshRenderer* renderer = cell.renderer.Get(); renderer && renderer->materials != looks.material) {
+    renderer->materials = looks.material;
+  }
 }
 
 engine::SceneObject* TileGenerator::Spawn(const char* spawner, engine::Vec3 pos, bool rotated) {
@@ -189,6 +198,7 @@ void TileGenerator::DressWaterCell(int& k, int& deep, float x, float laneZ) {
   const Cell& cell = cells[static_cast<std::size_t>(k)];
   if (engine::BoxCollider* collider = cell.collider.Get()) collider->SetTrigger(true);
   deepWaters.push_back(cell.object);
+  deepCells.push_back(k);
   ++deep;
 }
 
@@ -223,12 +233,13 @@ void TileGenerator::RemoveObstacles(engine::SceneObject& tile) {
       break;
     case TypeOfTile::WATER:
       despawn("WaterPool");
-      for (const auto& ref : deepWaters) {
-        if (engine::SceneObject* cell = ref.Get()) {
-          if (auto* collider = cell->GetComponent<engine::BoxCollider>()) collider->SetTrigger(false);
+      for (const int k : deepCells) {
+        if (engine::BoxCollider* collider = cells[static_cast<std::size_t>(k)].collider.Get()) {
+          collider->SetTrigger(false);
         }
       }
       deepWaters.clear();
+      deepCells.clear();
       break;
     case TypeOfTile::GRASS: {
       despawn("GrassPool");

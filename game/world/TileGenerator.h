@@ -76,6 +76,7 @@ class TileGenerator : public engine::Component {
   std::vector<engine::Ref<engine::SceneObject>> obstacles;
   engine::Ref<engine::SceneObject> powerUp;
   std::vector<engine::Ref<engine::SceneObject>> deepWaters;
+  std::vector<int> deepCells;  // the indices of deepWaters' cells, for their colliders
   std::vector<Cell> cells;
   engine::ListenerId tileChangeJoin = 0;
 };
