@@ -7,6 +7,7 @@
 namespace engine {
 
 namespace {
+// Calls `f` on every enabled group from the object up, while it returns true.
 template <class F>
 void ForEachGroup(const SceneObject& object, F&& f) {
   for (const Transform* t = &object.transform; t; t = t->Parent()) {
@@ -14,7 +15,7 @@ void ForEachGroup(const SceneObject& object, F&& f) {
       // The class is final: its exact type is a cheaper test than a cast.
       const Component& component = *c;
       if (&typeid(component) != &typeid(CanvasGroup) || !c->Enabled() || c->IsDestroyed()) continue;
-      f(static_cast<const CanvasGroup&>(component));
+      if (!f(static_cast<const CanvasGroup&>(component))) return;
     }
   }
 }
@@ -22,19 +23,23 @@ void ForEachGroup(const SceneObject& object, F&& f) {
 
 float EffectiveGroupAlpha(const SceneObject& object) {
   float alpha = 1.0f;
-  ForEachGroup(object, [&](const CanvasGroup& g) { alpha *= g.alpha; });
+  ForEachGroup(object, [&](const CanvasGroup& g) {
+    alpha *= g.alpha;
+    return true;
+  });
   return alpha;
 }
 
+// The first group that says no settles it: the walk up stops there.
 bool GroupsBlockRaycasts(const SceneObject& object) {
   bool blocks = true;
-  ForEachGroup(object, [&](const CanvasGroup& g) { blocks = blocks && g.blocksRaycasts; });
+  ForEachGroup(object, [&](const CanvasGroup& g) { return blocks = g.blocksRaycasts; });
   return blocks;
 }
 
 bool GroupsAllowInteraction(const SceneObject& object) {
   bool allow = true;
-  ForEachGroup(object, [&](const CanvasGroup& g) { allow = allow && g.interactable; });
+  ForEachGroup(object, [&](const CanvasGroup& g) { return allow = g.interactable; });
   return allow;
 }
 
