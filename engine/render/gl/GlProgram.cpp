@@ -71,29 +71,14 @@ namespace shaders {
   "layout(location = 7) in vec4 aModel3;\n"   \
   "layout(location = 8) in vec4 aTint;\n"
 
-const char* kLitVertex = "#version 330 core\n" LANEHOP_MESH_INPUTS R"(
+// The lit look, one program per variant: TEXTURED, SHADOWED (WIDE_FILTER: 3x3
+// taps) and CATCHER are defined before the body as a variant needs them, so a
+// fragment runs only the work its batch needs (a software rasteriser runs
+// every branch of a shader under a mask). The faces of the meshes are flat, so
+// light and paint are worked out per vertex; a fragment adds the shadow only.
+const char* kLitVertexBody = LANEHOP_MESH_INPUTS R"(
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
-out vec3 vNormal;
-out vec4 vColor;
-out vec2 vUv;
-out vec4 vLightSpace;
-void main() {
-  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-  vec4 world = model * vec4(aPosition, 1.0);
-  vNormal = normalize(transpose(inverse(mat3(model))) * aNormal);
-  vColor = aColor * aTint;
-  vUv = aUv;
-  vLightSpace = uLightViewProjection * world;
-  gl_Position = uViewProjection * world;
-}
-)";
-
-const char* kLitFragment = R"(#version 330 core
-in vec3 vNormal;
-in vec4 vColor;
-in vec2 vUv;
-in vec4 vLightSpace;
 uniform vec4 uColor;
 uniform vec4 uRedChannelColor;
 uniform int uHasRedChannel;
@@ -102,55 +87,117 @@ uniform vec3 uToLight;
 uniform vec4 uLightColor;
 uniform vec4 uAmbient;
 uniform float uShadowStrength;
-uniform int uReceiveShadows;
-uniform int uShadowTaps;
 uniform int uUnlit;
-uniform int uShadowCatcher;
-uniform int uUseTexture;
-uniform sampler2DShadow uShadowMap;
-uniform sampler2D uTexture;
-out vec4 fragColor;
-
-float Lit() {
-  if (uReceiveShadows == 0 || uShadowTaps == 0) return 1.0;
-  vec3 p = vLightSpace.xyz / vLightSpace.w * 0.5 + 0.5;
-  if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-  float bias = 0.0015;
-  if (uShadowTaps == 1) return texture(uShadowMap, vec3(p.xy, p.z - bias));
-  vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-  int r = uShadowTaps == 2 ? 0 : 1;
-  float sum = 0.0;
-  float n = 0.0;
-  for (int y = -r; y <= r; ++y)
-    for (int x = -r; x <= r; ++x) {
-      sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel * 1.5, p.z - bias));
-      n += 1.0;
-    }
-  return sum / n;
-}
+#ifdef TEXTURED
+out vec2 vUv;
+#endif
+#ifdef SHADOWED
+out vec3 vShadowCoord;  // in the shadow map: uv and the biased depth
+#endif
+#ifdef CATCHER
+out float vCatch;  // the share of the light a full shadow takes here
+#else
+out vec4 vLit;     // the colour fully lit, alpha
+#ifdef SHADOWED
+out vec3 vShade;  // what a full shadow takes from it
+#endif
+#endif
 
 void main() {
-  if (uShadowCatcher != 0) {
-    // Black, as opaque as the share of light the shadow takes from a lit surface here.
-    float sunLight = max(dot(normalize(vNormal), uToLight), 0.0) * dot(uLightColor.rgb, vec3(0.333));
-    float total = sunLight + dot(uAmbient.rgb, vec3(0.333));
-    float shade = (1.0 - Lit()) * uShadowStrength * sunLight / max(total, 0.001);
-    if (shade < 0.004) discard;
-    fragColor = vec4(0.0, 0.0, 0.0, shade * uColor.a);
-    return;
-  }
-  vec4 base = vColor;
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  // The inverse transpose up to a positive factor: cofactors, signed by the determinant.
+  vec3 m0 = model[0].xyz, m1 = model[1].xyz, m2 = model[2].xyz;
+  vec3 c0 = cross(m1, m2);
+  mat3 cofactors = mat3(c0, cross(m2, m0), cross(m0, m1));
+  vec3 n = normalize(cofactors * aNormal) * (dot(m0, c0) < 0.0 ? -1.0 : 1.0);
+  float diffuse = max(dot(n, uToLight), 0.0);
+  gl_Position = uViewProjection * world;
+#ifdef TEXTURED
+  vUv = aUv;
+#endif
+#ifdef SHADOWED
+  vec4 l = uLightViewProjection * world;  // orthographic: w is 1
+  vShadowCoord = l.xyz * 0.5 + 0.5 - vec3(0.0, 0.0, 0.0015);
+#endif
+#ifdef CATCHER
+  // As opaque as the share of the light that the shadow takes from a lit surface here.
+  float sunLight = diffuse * dot(uLightColor.rgb, vec3(0.333));
+  float total = sunLight + dot(uAmbient.rgb, vec3(0.333));
+  vCatch = uShadowStrength * sunLight / max(total, 0.001);
+#else
+  vec4 base = aColor * aTint;
   // Pure red paint takes the material's red-channel colour, scaled by its red.
   if (uHasRedChannel != 0 && base.g < 0.01 && base.b < 0.01) base.rgb = uRedChannelColor.rgb * base.r;
   base *= uColor;
-  if (uUseTexture != 0) base *= texture(uTexture, vUv);
-  vec3 color = base.rgb;
-  if (uUnlit == 0) {
-    float diffuse = max(dot(normalize(vNormal), uToLight), 0.0);
-    float light = mix(1.0, Lit(), uShadowStrength);
-    color = base.rgb * (uAmbient.rgb + uLightColor.rgb * diffuse * light);
-  }
-  fragColor = vec4(color + uEmission.rgb, base.a);
+  vec3 sun = uUnlit != 0 ? vec3(0.0) : base.rgb * uLightColor.rgb * diffuse;
+  vec3 lit = uUnlit != 0 ? base.rgb : base.rgb * uAmbient.rgb + sun;
+#ifndef TEXTURED
+  lit += uEmission.rgb;
+#endif
+  vLit = vec4(lit, base.a);
+#ifdef SHADOWED
+  vShade = sun * uShadowStrength;
+#endif
+#endif
+}
+)";
+
+const char* kLitFragmentBody = R"(
+uniform vec4 uColor;
+uniform vec4 uEmission;
+uniform sampler2DShadow uShadowMap;
+uniform vec2 uShadowTexel;  // one texel of the shadow map, in uv
+uniform sampler2D uTexture;
+#ifdef TEXTURED
+in vec2 vUv;
+#endif
+#ifdef SHADOWED
+in vec3 vShadowCoord;
+#endif
+#ifdef CATCHER
+in float vCatch;
+#else
+in vec4 vLit;
+#ifdef SHADOWED
+in vec3 vShade;
+#endif
+#endif
+out vec4 fragColor;
+
+#ifdef SHADOWED
+// 1 in the light, 0 in full shadow; lit outside the map.
+float Lit() {
+  vec3 p = vShadowCoord;
+  if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+#ifdef WIDE_FILTER
+  float sum = 0.0;
+  for (int y = -1; y <= 1; ++y)
+    for (int x = -1; x <= 1; ++x) sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel * 1.5, p.z));
+  return sum / 9.0;
+#else
+  return texture(uShadowMap, p);
+#endif
+}
+#endif
+
+void main() {
+#ifdef CATCHER
+  // Black, as opaque as the share of light the shadow takes from a lit surface here.
+  float shade = (1.0 - Lit()) * vCatch;
+  if (shade < 0.004) discard;
+  fragColor = vec4(0.0, 0.0, 0.0, shade * uColor.a);
+#else
+  vec4 color = vLit;
+#ifdef SHADOWED
+  color.rgb -= vShade * (1.0 - Lit());
+#endif
+#ifdef TEXTURED
+  color *= texture(uTexture, vUv);
+  color.rgb += uEmission.rgb;
+#endif
+  fragColor = color;
+#endif
 }
 )";
 

@@ -35,8 +35,9 @@ inline void SetUniform(GLint at, int v) { glUniform1i(at, v); }
 
 // The shader sources of the renderer.
 namespace shaders {
-extern const char* kLitVertex;
-extern const char* kLitFragment;
+// Bodies without the #version line: LitPrograms puts it and the variant's defines first.
+extern const char* kLitVertexBody;
+extern const char* kLitFragmentBody;
 extern const char* kShadowVertex;
 extern const char* kShadowFragment;
 extern const char* kSpriteVertex;

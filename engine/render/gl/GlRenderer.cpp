@@ -23,6 +23,7 @@
 #include "engine/render/Render.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlResources.h"
+#include "engine/render/gl/LitPrograms.h"
 #include "engine/render/gl/UiPainter.h"
 
 namespace engine::gl {
@@ -36,6 +37,7 @@ struct DrawItem {
   bool cast;
   bool receive;
   bool blended;
+  int look;  // opaque items sort by it first: items of one lit program sit together
   Mat4 model;
   Color tint;
 };
@@ -68,6 +70,7 @@ struct BillboardRun {
 
 bool ItemOrder(const DrawItem& a, const DrawItem& b) {
   if (a.blended != b.blended) return b.blended;
+  if (!a.blended && a.look != b.look) return a.look < b.look;
   if (a.layer != b.layer) return a.layer < b.layer;
   if (a.material != b.material) return a.material < b.material;
   if (a.mesh->Id() != b.mesh->Id()) return a.mesh->Id() < b.mesh->Id();
@@ -99,12 +102,10 @@ struct GlRenderer::Impl {
   bool ok = false;
   std::uint64_t frame = 0;
 
-  GlProgram lit, shadow, sprite, billboard, vignette;
-  struct {
-    GLint viewProjection, lightViewProjection, color, redChannel, hasRedChannel, emission, toLight, lightColor, ambient,
-        shadowStrength, receiveShadows, shadowTaps, unlit, shadowCatcher, useTexture, shadowMap, texture;
-  } litU{};
+  LitPrograms lit;
+  GlProgram shadow, sprite, billboard, vignette;
   GLint shadowLightVp = -1;
+  std::uint64_t cameraPass = 0;  // counts the cameras drawn, for the lit programs' uniforms
   struct {
     GLint viewProjection, model, quad, uvRect, texture, color;
   } spriteU{};
@@ -133,8 +134,7 @@ struct GlRenderer::Impl {
   std::vector<BillboardRun> billboards;
 
   Impl() {
-    ok = lit.Build("lit", shaders::kLitVertex, shaders::kLitFragment) &&
-         shadow.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment) &&
+    ok = lit.Get({}) && shadow.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment) &&
          sprite.Build("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment) &&
          billboard.Build("billboard", shaders::kBillboardVertex, shaders::kSpriteFragment) &&
          vignette.Build("vignette", shaders::kVignetteVertex, shaders::kVignetteFragment);
@@ -142,15 +142,6 @@ struct GlRenderer::Impl {
     resources = std::make_unique<GlResources>(instanceBuffer);
     ui = std::make_unique<UiPainter>();
     if (!ok) return;
-    litU = {lit.Uniform("uViewProjection"), lit.Uniform("uLightViewProjection"),
-            lit.Uniform("uColor"),          lit.Uniform("uRedChannelColor"),
-            lit.Uniform("uHasRedChannel"),  lit.Uniform("uEmission"),
-            lit.Uniform("uToLight"),        lit.Uniform("uLightColor"),
-            lit.Uniform("uAmbient"),        lit.Uniform("uShadowStrength"),
-            lit.Uniform("uReceiveShadows"), lit.Uniform("uShadowTaps"),
-            lit.Uniform("uUnlit"),          lit.Uniform("uShadowCatcher"),
-            lit.Uniform("uUseTexture"),     lit.Uniform("uShadowMap"),
-            lit.Uniform("uTexture")};
     shadowLightVp = shadow.Uniform("uLightViewProjection");
     spriteU = {sprite.Uniform("uViewProjection"), sprite.Uniform("uModel"),   sprite.Uniform("uQuad"),
                sprite.Uniform("uUvRect"),         sprite.Uniform("uTexture"), sprite.Uniform("uColor")};
@@ -214,8 +205,9 @@ struct GlRenderer::Impl {
     for (int i = 0; i < mesh.SubMeshCount(); ++i) {
       const Material* m = r.MaterialFor(i);
       if (!m) m = &defaultMaterial;
+      const int look = (r.receiveShadows && !m->unlit ? 2 : 0) | (m->mainTexture ? 1 : 0);
       items.push_back({&mesh, m, i, r.Object().layer, r.castShadows && !m->shadowCatcher, r.receiveShadows,
-                       m->blend != BlendMode::Opaque || m->shadowCatcher, model, tint});
+                       m->blend != BlendMode::Opaque || m->shadowCatcher, look, model, tint});
     }
   }
 
@@ -359,15 +351,22 @@ struct GlRenderer::Impl {
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(targetFbo));
   }
 
-  void SetMaterial(const Material& m) {
-    SetUniform(litU.color, m.MainColor());
+  // What a camera pass shares: the sun, the shadow map, the view.
+  struct PassLight {
+    Mat4 vp, lightVp;
+    Vec3 toLight;
+    Color lightColor, ambient;
+    float shadowStrength;
+    bool shadows;
+  };
+
+  void SetMaterial(const LitProgram& p, const Material& m) {
+    SetUniform(p.color, m.MainColor());
     const bool hasRed = m.HasColor(Material::kRedChannelColor);
-    SetUniform(litU.hasRedChannel, hasRed ? 1 : 0);
-    if (hasRed) SetUniform(litU.redChannel, m.GetColor(Material::kRedChannelColor));
-    SetUniform(litU.emission, m.GetColor(Material::kEmissionColor, Color::Black()));
-    SetUniform(litU.unlit, m.unlit ? 1 : 0);
-    SetUniform(litU.shadowCatcher, m.shadowCatcher ? 1 : 0);
-    SetUniform(litU.useTexture, m.mainTexture ? 1 : 0);
+    SetUniform(p.hasRedChannel, hasRed ? 1 : 0);
+    if (hasRed) SetUniform(p.redChannel, m.GetColor(Material::kRedChannelColor));
+    SetUniform(p.emission, m.GetColor(Material::kEmissionColor, Color::Black()));
+    SetUniform(p.unlit, m.unlit ? 1 : 0);
     if (m.mainTexture) {
       glActiveTexture(GL_TEXTURE1);
       glBindTexture(GL_TEXTURE_2D, resources->Texture(*m.mainTexture, frame));
@@ -375,40 +374,70 @@ struct GlRenderer::Impl {
     }
   }
 
+  // The program that draws `b` in this pass, its pass uniforms set; null when `b` shows nothing.
+  LitProgram* ProgramFor(const Batch& b, const PassLight& pass) {
+    const Material& m = *b.material;
+    const bool shadowed = pass.shadows && b.receive && pass.shadowStrength > 0.0f;
+    if (m.shadowCatcher && !shadowed) return nullptr;  // nothing to catch
+    LitVariant variant{.textured = m.mainTexture != nullptr,
+                       .shadowed = shadowed && !m.unlit,
+                       .wideFilter = ShadowTaps(settings.shadows) >= 3,
+                       .catcher = m.shadowCatcher};
+    LitProgram* p = lit.Get(variant);
+    if (!p || p->framed == cameraPass) return p;
+    p->framed = cameraPass;
+    p->program.Use();
+    SetUniform(p->viewProjection, pass.vp);
+    SetUniform(p->lightViewProjection, pass.lightVp);
+    SetUniform(p->toLight, pass.toLight);
+    SetUniform(p->lightColor, pass.lightColor);
+    SetUniform(p->ambient, pass.ambient);
+    SetUniform(p->shadowStrength, pass.shadows ? pass.shadowStrength : 0.0f);
+    SetUniform(p->shadowMap, 0);
+    SetUniform(p->texture, 1);
+    const float texel = shadowSize > 0 ? 1.0f / static_cast<float>(shadowSize) : 0.0f;
+    SetUniform(p->shadowTexel, Vec2(texel));
+    return p;
+  }
+
   void MeshPass(const Camera& camera, const Mat4& vp, const Mat4& lightVp, bool shadows, const RenderSystem& rs) {
     const DirectionalLight* sun = rs.Sun();
-    const Vec3 toLight = -(sun ? sun->Direction() : DirectionalLight::DefaultDirection());
     const DirectionalLight fallback;
     const DirectionalLight& light = sun ? *sun : fallback;
-    lit.Use();
-    SetUniform(litU.viewProjection, vp);
-    SetUniform(litU.lightViewProjection, lightVp);
-    SetUniform(litU.toLight, glm::normalize(toLight));
+    const Vec3 toLight = -(sun ? sun->Direction() : DirectionalLight::DefaultDirection());
     const Color lc = light.color;
-    SetUniform(litU.lightColor, Color{lc.r * light.intensity, lc.g * light.intensity, lc.b * light.intensity, 1});
-    SetUniform(litU.ambient, light.ambient);
-    SetUniform(litU.shadowStrength, shadows ? light.shadowStrength : 0.0f);
-    SetUniform(litU.shadowTaps, shadows ? ShadowTaps(settings.shadows) : 0);
-    SetUniform(litU.shadowMap, 0);
-    SetUniform(litU.texture, 1);
+    const PassLight pass{vp,
+                         lightVp,
+                         glm::normalize(toLight),
+                         Color{lc.r * light.intensity, lc.g * light.intensity, lc.b * light.intensity, 1},
+                         light.ambient,
+                         light.shadowStrength,
+                         shadows};
+    ++cameraPass;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture : 0);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
+    const LitProgram* program = nullptr;
     const Material* current = nullptr;
     for (const Batch& b : batches) {
       if (!camera.Sees(b.layer)) continue;
-      if (b.material->shadowCatcher && !shadows) continue;  // nothing to catch
+      LitProgram* p = ProgramFor(b, pass);
+      if (!p) continue;
       if (b.blended) {
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
         glBlendFunc(GL_SRC_ALPHA, b.material->blend == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
       }
+      if (p != program) {
+        p->program.Use();
+        program = p;
+        current = nullptr;
+      }
       if (b.material != current) {
-        SetMaterial(*b.material);
+        SetMaterial(*p, *b.material);
         current = b.material;
       }
-      SetUniform(litU.receiveShadows, b.receive ? 1 : 0);
       DrawBatch(b);
     }
     glDisable(GL_BLEND);
