@@ -5,8 +5,25 @@
 // headless per-frame cost of the render system (camera brains, particles,
 // visibility of 1,020 cells), and a skinned character's pose, still and
 // moving. Steady frames should allocate nothing.
+//
+// Frame rates swing with the load of a shared machine; instructions do not.
+// Run under callgrind, DrawCallgrind counts three drawn frames of the
+// two-player world (after the same warm-up), the rasteriser's threads too:
+//   LP_NUM_THREADS=2 valgrind --tool=callgrind --instr-atstart=no --separate-threads=yes
+//     --callgrind-out-file=cg.%p build/release/bench/render_bench --benchmark_filter=DrawCallgrind/1
+// (1: low shadows, 0: off); each thread's file then holds its share in its "totals" line.
 #include <benchmark/benchmark.h>
+// valgrind's header marks the frames to count; without it the marks do nothing.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#define CALLGRIND_DUMP_STATS_AT(label) static_cast<void>(label)
+#endif
 #include <epoxy/gl.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <memory>
@@ -24,6 +41,14 @@
 using namespace engine;
 
 namespace {
+
+// Processor time of the whole process so far (every thread: the rasteriser's too), in ms.
+double ProcessCpuMs() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto ms = [](timeval t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
@@ -119,11 +144,14 @@ void RunDrawing(benchmark::State& state, World& world) {
   };
   for (int i = 0; i < 5; ++i) frame();  // warm: uploads, atlases, pools
   const std::uint64_t before = bench::AllocationCount();
+  const double cpuBefore = ProcessCpuMs();
   std::int64_t frames = 0;
   for (auto _ : state) {
     frame();
     ++frames;
   }
+  // Less swayed by a busy machine than the frame rate: what a frame costs all threads together.
+  state.counters["cpu_ms/frame"] = (ProcessCpuMs() - cpuBefore) / static_cast<double>(frames > 0 ? frames : 1);
   state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
   state.counters["allocs/frame"] =
       static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames > 0 ? frames : 1);
@@ -147,14 +175,47 @@ void BM_DrawMatchScene(benchmark::State& state) {
 }
 
 // The real two-player world ("Gameplay-Multi", split screen), after a second of play.
-void BM_DrawGameplayMulti(benchmark::State& state) {
+std::unique_ptr<World> MakeGameplayMulti() {
   auto world = MakeWorld();
   world->random.InitState(7);
   content::RegisterAll(*world);
   world->OpenScene("Gameplay-Multi");
   world->RunFrames(60);
+  return world;
+}
+
+void BM_DrawGameplayMulti(benchmark::State& state) {
+  auto world = MakeGameplayMulti();
   RunDrawing(state, *world);
   world->Shutdown();
+}
+
+// Three frames of the same world drawn after the same warm-up, for callgrind (see the top).
+void BM_DrawCallgrind(benchmark::State& state) {
+  gl::OffscreenContext* context = Context();
+  if (!context) {
+    state.SkipWithError("no GL context can be made here");
+    return;
+  }
+  for (auto _ : state) {
+    auto world = MakeGameplayMulti();
+    context->MakeCurrent();
+    gl::RendererSettings settings;
+    settings.shadows = static_cast<gl::ShadowQuality>(state.range(0));
+    gl::GlRenderer renderer(settings);
+    auto frame = [&] {
+      world->Frame(1.0 / 60.0);
+      renderer.Render(*world, kWidth, kHeight);
+      glFinish();
+    };
+    for (int i = 0; i < 5; ++i) frame();
+    CALLGRIND_START_INSTRUMENTATION;
+    CALLGRIND_ZERO_STATS;
+    for (int i = 0; i < 3; ++i) frame();
+    CALLGRIND_DUMP_STATS_AT("three drawn frames");
+    CALLGRIND_STOP_INSTRUMENTATION;
+    world->Shutdown();
+  }
 }
 
 // The headless part: brains, particles and the visibility test of every renderer.
@@ -216,4 +277,5 @@ BENCHMARK(BM_DrawMatchScene)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_DrawGameplayMulti)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawCallgrind)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderSystemFrame)->Unit(benchmark::kMicrosecond);

@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,7 @@
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlResources.h"
 #include "engine/render/gl/LitPrograms.h"
+#include "engine/render/gl/ShadowMap.h"
 #include "engine/render/gl/UiPainter.h"
 
 namespace engine::gl {
@@ -119,8 +122,12 @@ struct GlRenderer::Impl {
   GLuint instanceBuffer = 0;
   std::size_t instanceCapacity = 0;
   GLuint quadVao = 0, quadBuffer = 0, emptyVao = 0;
-  GLuint shadowFbo = 0, shadowTexture = 0;
-  int shadowSize = 0;
+  // Per camera, in drawing order: its shadow map and the sun's matrix for it, both
+  // drawn before the frame's own target is touched, so that the frame is drawn
+  // in one go (a software rasteriser finishes and reloads its target's tiles at
+  // every switch of framebuffer).
+  std::vector<std::unique_ptr<ShadowMap>> shadowMaps;
+  std::vector<Mat4> lightMatrices;
   std::shared_ptr<Texture> white = Texture::Solid(Color::White());
   std::shared_ptr<Texture> disc = Texture::Disc(32);
   Material defaultMaterial{"Default"};
@@ -175,28 +182,7 @@ struct GlRenderer::Impl {
     glDeleteBuffers(1, &quadBuffer);
     glDeleteVertexArrays(1, &quadVao);
     glDeleteVertexArrays(1, &emptyVao);
-    if (shadowTexture) glDeleteTextures(1, &shadowTexture);
-    if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
-  }
-
-  void EnsureShadowMap() {
-    const int size = ShadowMapSize(settings.shadows);
-    if (shadowSize == size) return;
-    if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
-    if (!shadowTexture) glGenTextures(1, &shadowTexture);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
-    shadowSize = size;
+    shadowMaps.clear();
   }
 
   // ---- gathering
@@ -312,48 +298,41 @@ struct GlRenderer::Impl {
     stats.instances += b.count;
   }
 
-  Mat4 LightMatrix(const Camera& camera, Vec3 toLight) const {
-    const Transform& t = camera.GetTransform();
-    const Vec3 forward = t.Forward();
+  // The shadow map of every camera that draws, each of what that camera sees.
+  void ShadowPasses(std::span<Camera* const> cameras, const RenderSystem& rs, int width, int height) {
+    const DirectionalLight* sun = rs.Sun();
+    const Vec3 toLight = -glm::normalize(sun ? sun->Direction() : DirectionalLight::DefaultDirection());
     const float reach = settings.shadowDistance;
-    float along = reach;
-    if (forward.y < -0.05f) along = std::min(-t.Position().y / forward.y, reach * 3.0f);
-    Vec3 focus = t.Position() + forward * along;
-    const Vec3 up = std::fabs(toLight.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-    const float depth = reach * 4.0f;
-    Mat4 view = glm::lookAtLH(focus + toLight * depth * 0.5f, focus, up);
-    // Snap the focus to whole shadow-map texels so shadows do not crawl as the camera moves.
-    // The texel is that of the map about to be drawn, which on the first frame or
-    // after a quality change is not yet made.
-    const float texel = 2.0f * reach / static_cast<float>(ShadowMapSize(settings.shadows));
-    Vec4 origin = view * Vec4(0, 0, 0, 1);
-    const Vec2 snapped = glm::floor(Vec2(origin) / texel) * texel;
-    view = glm::translate(Mat4(1.0f), Vec3(snapped - Vec2(origin), 0.0f)) * view;
-    return glm::orthoLH_NO(-reach, reach, -reach, reach, 0.0f, depth) * view;
-  }
-
-  void ShadowPass(const Camera& camera, const Mat4& lightVp, GLint targetFbo) {
-    EnsureShadowMap();
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glViewport(0, 0, shadowSize, shadowSize);
+    const float density = static_cast<float>(ShadowMapSize(settings.shadows)) / (2.0f * reach);
+    while (shadowMaps.size() < cameras.size()) shadowMaps.push_back(std::make_unique<ShadowMap>());
+    lightMatrices.resize(cameras.size());
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     shadow.Use();
-    SetUniform(shadowLightVp, lightVp);
-    for (const Batch& b : batches) {
-      if (b.cast && !b.blended && camera.Sees(b.layer)) DrawBatch(b);
+    for (std::size_t i = 0; i < cameras.size(); ++i) {
+      const Camera& camera = *cameras[i];
+      const Rect px = camera.PixelRect(width, height);
+      if (px.width <= 0 || px.height <= 0) continue;
+      const ShadowFit fit = FitShadow(camera.ViewProjection(width, height), toLight, reach, density);
+      lightMatrices[i] = fit.lightViewProjection;
+      shadowMaps[i]->Bind(fit.width, fit.height);
+      glViewport(0, 0, fit.width, fit.height);
+      glClear(GL_DEPTH_BUFFER_BIT);
+      SetUniform(shadowLightVp, fit.lightViewProjection);
+      for (const Batch& b : batches) {
+        if (b.cast && !b.blended && camera.Sees(b.layer)) DrawBatch(b);
+      }
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(targetFbo));
   }
 
   // What a camera pass shares: the sun, the shadow map, the view.
   struct PassLight {
     Mat4 vp, lightVp;
+    Vec2 shadowTexel;  // one texel of the shadow map, in uv
     Vec3 toLight;
     Color lightColor, ambient;
     float shadowStrength;
@@ -395,19 +374,22 @@ struct GlRenderer::Impl {
     SetUniform(p->shadowStrength, pass.shadows ? pass.shadowStrength : 0.0f);
     SetUniform(p->shadowMap, 0);
     SetUniform(p->texture, 1);
-    const float texel = shadowSize > 0 ? 1.0f / static_cast<float>(shadowSize) : 0.0f;
-    SetUniform(p->shadowTexel, Vec2(texel));
+    SetUniform(p->shadowTexel, pass.shadowTexel);
     return p;
   }
 
-  void MeshPass(const Camera& camera, const Mat4& vp, const Mat4& lightVp, bool shadows, const RenderSystem& rs) {
+  void MeshPass(const Camera& camera, const Mat4& vp, const ShadowMap* shadowMap, const Mat4& lightVp,
+                const RenderSystem& rs) {
+    const bool shadows = shadowMap != nullptr;
     const DirectionalLight* sun = rs.Sun();
     const DirectionalLight fallback;
     const DirectionalLight& light = sun ? *sun : fallback;
     const Vec3 toLight = -(sun ? sun->Direction() : DirectionalLight::DefaultDirection());
     const Color lc = light.color;
+    const Vec2 texel = shadows ? 1.0f / Vec2(shadowMap->Width(), shadowMap->Height()) : Vec2(0.0f);
     const PassLight pass{vp,
                          lightVp,
+                         texel,
                          glm::normalize(toLight),
                          Color{lc.r * light.intensity, lc.g * light.intensity, lc.b * light.intensity, 1},
                          light.ambient,
@@ -415,7 +397,7 @@ struct GlRenderer::Impl {
                          shadows};
     ++cameraPass;
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, shadows ? shadowTexture : 0);
+    glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap->Texture() : 0);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     const LitProgram* program = nullptr;
@@ -541,19 +523,12 @@ struct GlRenderer::Impl {
     ++stats.drawCalls;
   }
 
-  void DrawCamera(Camera& camera, RenderSystem& rs, int width, int height, GLint targetFbo) {
+  // The camera's picture; `index` is its place in the drawing order, that of its shadow map.
+  void DrawCamera(Camera& camera, std::size_t index, bool shadows, RenderSystem& rs, int width, int height) {
     const Rect px = camera.PixelRect(width, height);
     if (px.width <= 0 || px.height <= 0) return;
     ++stats.cameras;
     const Mat4 vp = camera.ViewProjection(width, height);
-    const DirectionalLight* sun = rs.Sun();
-    const Vec3 toLight = -glm::normalize(sun ? sun->Direction() : DirectionalLight::DefaultDirection());
-    const bool shadows = settings.shadows != ShadowQuality::Off && !batches.empty();
-    Mat4 lightVp(1.0f);
-    if (shadows) {
-      lightVp = LightMatrix(camera, toLight);
-      ShadowPass(camera, lightVp, targetFbo);
-    }
     const auto x = static_cast<GLint>(px.x), y = static_cast<GLint>(px.y);
     const auto w = static_cast<GLsizei>(px.width), h = static_cast<GLsizei>(px.height);
     glViewport(x, y, w, h);
@@ -568,7 +543,8 @@ struct GlRenderer::Impl {
       glClear(GL_DEPTH_BUFFER_BIT);
     }
     if (ok) {
-      MeshPass(camera, vp, lightVp, shadows, rs);
+      MeshPass(camera, vp, shadows ? shadowMaps[index].get() : nullptr, shadows ? lightMatrices[index] : Mat4(1.0f),
+               rs);
       TransparentPass(camera, vp);
       VignettePass(rs.EffectsFor(camera));
     }
@@ -581,6 +557,17 @@ struct GlRenderer::Impl {
     if (width <= 0 || height <= 0) return;  // a minimised window: nothing to draw into
     GLint targetFbo = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &targetFbo);
+    RenderSystem& rs = RenderSystem::Of(world);
+    if (ok) {
+      Gather(rs);
+      BuildBatches();
+    }
+    const std::span<Camera* const> cameras = rs.Cameras();
+    const bool shadows = settings.shadows != ShadowQuality::Off && !batches.empty();
+    if (shadows) {
+      ShadowPasses(cameras, rs, width, height);
+      glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(targetFbo));
+    }
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -590,12 +577,7 @@ struct GlRenderer::Impl {
     // materials with a low alpha would otherwise lower the target's alpha, and a
     // screenshot or a window under a compositor would show through there.
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-    RenderSystem& rs = RenderSystem::Of(world);
-    if (ok) {
-      Gather(rs);
-      BuildBatches();
-    }
-    for (Camera* camera : rs.Cameras()) DrawCamera(*camera, rs, width, height, targetFbo);
+    for (std::size_t i = 0; i < cameras.size(); ++i) DrawCamera(*cameras[i], i, shadows, rs, width, height);
     glViewport(0, 0, width, height);
     ui->Draw(world, width, height, *resources, frame, stats.drawCalls);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

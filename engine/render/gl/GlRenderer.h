@@ -15,8 +15,10 @@ class World;
 
 namespace engine::gl {
 
-// Shadows cost most on a software rasteriser: Off, Low (1024² map, one
-// tap), Medium (1024², 2x2 filtered taps) or High (2048², 3x3 filtered taps).
+// Shadows cost most on a software rasteriser: Off, Low (a map as dense as
+// 1024 texels across the widest shadowed square, one filtered tap), Medium (as
+// dense, 2x2 filtered taps) or High (2048 across, 3x3 filtered taps). A
+// camera's map covers only what it shows, so its size follows the picture.
 enum class ShadowQuality { Off, Low, Medium, High };
 
 // The shadow quality this machine affords: High on a GPU; with a software
@@ -27,7 +29,7 @@ const char* ShadowQualityName(ShadowQuality quality);
 
 struct RendererSettings {
   ShadowQuality shadows = ShadowQuality::Medium;
-  float shadowDistance = 24.0f;  // half-width of the shadowed square around the camera's focus
+  float shadowDistance = 24.0f;  // the shadowed square's half-width at most, around what the camera shows
 };
 
 struct RenderStats {
