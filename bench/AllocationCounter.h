@@ -1,6 +1,7 @@
 #pragma once
-// Counts heap allocations made through operator new, so that benchmarks can
-// report how many a steady frame makes (the answer should be 0).
+// Counts the heap blocks the calling thread takes (malloc and its kin, which
+// operator new calls too), so that benchmarks can report how many a steady
+// frame takes (the answer should be 0).
 #include <cstdint>
 
 namespace bench {

@@ -274,7 +274,10 @@ int AudioEngine::StartVoice(const SoundInfo& sound, const EventInfo& event, floa
   }
   if (voice < 0) voice = StealVoice(gain);
   if (voice < 0) {
-    Log::Debug(fmt::format("All {} voices are busy; \"{}\" is not played", Mixer::kVoices, event.name));
+    // Formatted only when a debug line goes anywhere: a busy mixer in play costs no allocation.
+    if (Log::TakesDebug()) {
+      Log::Debug(fmt::format("All {} voices are busy; \"{}\" is not played", Mixer::kVoices, event.name));
+    }
     return -1;
   }
   float rate = 1.0f;
@@ -303,7 +306,7 @@ int AudioEngine::StartVoice(const SoundInfo& sound, const EventInfo& event, floa
   c.loop = event.def.loop;
   if (!mixer_->Send(c)) {
     slot.busy = false;
-    Log::Debug(fmt::format("The mixer's queue is full; \"{}\" is not played", event.name));
+    if (Log::TakesDebug()) Log::Debug(fmt::format("The mixer's queue is full; \"{}\" is not played", event.name));
     return -1;
   }
   return voice;

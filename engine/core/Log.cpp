@@ -35,7 +35,7 @@ void WriteTo(Logger* logger, LogLevel level, std::string_view text) {
 Logger::~Logger() { CloseFile(); }
 
 void Logger::Write(LogLevel level, std::string_view text) {
-  if (level == LogLevel::Debug && !showDebug && !capturing_) return;
+  if (!Takes(level)) return;
   if (capturing_) captured_.push_back({level, std::string(text)});
   if (level == LogLevel::Debug && !showDebug) return;
   if (echo) std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
@@ -105,6 +105,10 @@ bool Logger::Contains(std::string_view fragment, LogLevel level) const {
   return false;
 }
 
+bool Log::TakesDebug() {
+  const Logger* logger = World::CurrentLogger();
+  return logger && logger->Takes(LogLevel::Debug);
+}
 void Log::Debug(std::string_view text) { WriteTo(World::CurrentLogger(), LogLevel::Debug, text); }
 void Log::Info(std::string_view text) { WriteTo(World::CurrentLogger(), LogLevel::Info, text); }
 void Log::Warning(std::string_view text) { WriteTo(World::CurrentLogger(), LogLevel::Warning, text); }

@@ -27,6 +27,9 @@ class Logger {
   Logger& operator=(const Logger&) = delete;
 
   void Write(LogLevel level, std::string_view text);
+  // Whether a line of `level` would go anywhere: a debug line is worth
+  // formatting only then.
+  bool Takes(LogLevel level) const { return level != LogLevel::Debug || showDebug || capturing_; }
   // Starts a fresh log at `path` (its folder is made if needed), keeping the
   // previous kKeptLogs as "<stem>.1<ext>" (the last) ... "<stem>.4<ext>".
   // False, with a warning, if it cannot; lines then go to standard error.
@@ -55,6 +58,7 @@ class Logger {
 
 // Facade over the current world's logger.
 struct Log {
+  static bool TakesDebug();  // format a debug line only when this holds
   static void Debug(std::string_view text);
   static void Info(std::string_view text);
   static void Warning(std::string_view text);

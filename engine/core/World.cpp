@@ -39,6 +39,10 @@ World::World(WorldOptions options) : options_(std::move(options)) {
   dataDir_ = options_.dataDir.empty() ? ResolveDataDir() : options_.dataDir;
   RemoveStaleTemporaryFiles(dataDir_);  // left by a run that ended between writing and renaming
   preferences.Open(dataDir_ / "preferences.json");
+  // Room for the watched transforms moved in one step (a lane of cells moved with
+  // its traffic), made once so that play never grows the lists.
+  moved_.reserve(kMovedRoom);
+  movedOut_.reserve(kMovedRoom);
 }
 
 World::~World() {

@@ -259,6 +259,7 @@ class World {
   bool closingSubsystems_ = false;                      // the destructor frees them: nothing is remembered
   std::size_t subsystemWalk_ = 0;                       // the entry a stage is calling
   bool walkingSubsystems_ = false;
+  static constexpr std::size_t kMovedRoom = 1024;
   std::vector<Transform*> moved_;
   std::vector<Transform*> movedOut_;
 

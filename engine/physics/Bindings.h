@@ -105,6 +105,11 @@ inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline Quat FromBt(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
 inline btTransform Placement(Vec3 position, Quat rotation) { return btTransform(ToBt(rotation), ToBt(position)); }
 
+// Room in the physics library's memory for a collider to stand alone in the
+// broadphase: made with each collider, left to the next when it goes.
+void MakeRoomToStandAlone();
+void LeaveRoomToStandAlone();
+
 int LayerOf(const SceneObject& o);  // 0 for a layer outside 0..31
 Vec3 AbsScale(Vec3 s);
 std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, Vec3 scale);

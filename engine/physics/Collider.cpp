@@ -12,9 +12,11 @@
 namespace engine {
 
 Collider::Collider(ColliderShape shape, Vec3 center, bool isTrigger)
-    : shape_(shape), center_(center), isTrigger_(isTrigger) {}
+    : shape_(shape), center_(center), isTrigger_(isTrigger) {
+  MakeRoomToStandAlone();
+}
 
-Collider::~Collider() = default;
+Collider::~Collider() { LeaveRoomToStandAlone(); }
 
 void Collider::OnActivate() { GetWorld().GetSubsystem<PhysicsWorld>().AddCollider(*this); }
 

@@ -54,6 +54,30 @@ void* BulletAlloc(std::size_t size, int alignment) {
 void BulletFree(void* block) { BulletMemory().Free(block); }
 int liveWorlds = 0;  // kept memory goes back to the heap when the last one goes
 
+// Any collider may come to stand alone in the broadphase (a cell turned into a
+// trigger leaves its lane's group; a pooled obstacle comes out), and all of them
+// at once. The blocks that takes (its shape, a proxy, a leaf of the tree and the
+// branch above it) are set aside when the collider is made, at start-up, so that
+// none of this takes anything from the heap during play. A collider that goes
+// leaves its room to the next one made.
+std::size_t liveColliders = 0;  // made and not yet gone, in every world
+std::size_t roomFor = 0;        // colliders whose blocks are set aside
+
+}  // namespace
+
+void MakeRoomToStandAlone() {
+  if (++liveColliders <= roomFor) return;
+  ++roomFor;
+  RecyclingAllocator& memory = BulletMemory();
+  memory.Reserve(std::max(sizeof(btBoxShape), sizeof(btSphereShape)), 1);
+  memory.Reserve(sizeof(btDbvtProxy), 1);
+  memory.Reserve(sizeof(btDbvtNode), 2);
+}
+
+void LeaveRoomToStandAlone() { --liveColliders; }
+
+namespace {
+
 std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
   return a < b ? (std::uint64_t{a} << 32) | b : (std::uint64_t{b} << 32) | a;
 }
@@ -128,6 +152,7 @@ void PhysicsWorld::OverlappingLayerPairs(std::vector<std::pair<int, int>>& out) 
 
 std::uint64_t PhysicsWorld::LibraryAllocationCount() { return BulletMemory().HeapAllocations(); }
 std::uint64_t PhysicsWorld::LibraryBlockCount() { return BulletMemory().Requests(); }
+bool PhysicsWorld::LibraryMemoryRecycled() { return kRecycleBulletMemory; }
 
 namespace {
 // Installed once, before the first world makes anything in Bullet (only worlds
@@ -150,6 +175,22 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
   // for new pairs every few steps rather than at every step.
   impl_->broadphase.setVelocityPrediction(1.0f);
   impl_->dynamics.setLatencyMotionStateInterpolation(false);
+  // Room for the pairs of a busy step, made once: a match's first contacts take
+  // nothing from the heap. Each new pair may take a few small blocks in the
+  // library (a compound's table of child pairs, its list of child algorithms, a
+  // row of the pair cache, the solver's rows for its points), and an array of
+  // the library that grows takes a block of the next class up; the reports
+  // take a few entries.
+  Impl& m = *impl_;
+  constexpr std::size_t kPairRoom = 64;
+  for (std::size_t size = RecyclingAllocator::kSmallestClass; size <= 16 * 1024; size *= 2) {
+    BulletMemory().Reserve(size, size <= 1024 ? kPairRoom : kPairRoom / 8);
+  }
+  m.points.reserve(kPairRoom * 8);
+  m.contacts.reserve(kPairRoom * 2);
+  m.triggers.reserve(kPairRoom);
+  for (auto* keys : {&m.solidKeys, &m.previousSolidKeys, &m.triggerKeys, &m.previousTriggerKeys})
+    keys->reserve(kPairRoom);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -157,7 +198,10 @@ PhysicsWorld::~PhysicsWorld() {
   auto& objects = impl_->dynamics.getCollisionObjectArray();
   while (objects.size() > 0) impl_->dynamics.removeCollisionObject(objects[objects.size() - 1]);
   impl_.reset();
-  if (--liveWorlds == 0) BulletMemory().Release();
+  if (--liveWorlds == 0) {
+    BulletMemory().Release();
+    roomFor = 0;
+  }
 }
 
 int PhysicsWorld::ColliderCount() const { return impl_->colliderCount; }
@@ -195,9 +239,14 @@ void PhysicsWorld::AddBody(RigidBody& body) {
   UpdateBody(body);
 }
 
-void PhysicsWorld::AddColliderToBody(Collider& c, RigidBody& body) {
+void PhysicsWorld::Bind(Collider& c) {
   if (c.id_ == 0) c.id_ = impl_->nextId++;
-  if (!c.binding_) c.binding_ = std::make_unique<ColliderBinding>();
+  if (c.binding_) return;
+  c.binding_ = std::make_unique<ColliderBinding>();
+}
+
+void PhysicsWorld::AddColliderToBody(Collider& c, RigidBody& body) {
+  Bind(c);
   c.simulated_ = true;
   ++impl_->colliderCount;
   c.body_ = &body;

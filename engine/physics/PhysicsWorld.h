@@ -56,7 +56,8 @@ class PhysicsWorld final : public Subsystem {
   // has taken, and the blocks it has been handed (most of them used again).
   static std::uint64_t LibraryAllocationCount();
   static std::uint64_t LibraryBlockCount();
-  int ColliderCount() const;  // colliders in the simulation, static and attached
+  static bool LibraryMemoryRecycled();  // false in the sanitizer build: every block goes to the heap
+  int ColliderCount() const;            // colliders in the simulation, static and attached
   // The layers of every pair the broadphase holds now (each pair once, the
   // lower layer first), for tests of the collision matrix.
   void OverlappingLayerPairs(std::vector<std::pair<int, int>>& out) const;
@@ -77,6 +78,7 @@ class PhysicsWorld final : public Subsystem {
   void ShowStepPose(RigidBody& b);  // interpolation switched: no blend from the old pose
   void ShowPose(RigidBody& b, Vec3 position, Quat rotation);
   static bool MovedFromOutside(const RigidBody& b);  // its transform differs from what was last written
+  void Bind(Collider& c);                            // its id and binding, made once
   void AddColliderToBody(Collider& c, RigidBody& b);
   void AddStatic(Collider& c);
   void RemoveStatic(Collider& c);

@@ -24,6 +24,10 @@ static_assert(sizeof(Header) == RecyclingAllocator::kAlignment);
 Header* HeaderOf(void* block) { return static_cast<Header*>(block) - 1; }
 std::size_t ClassSize(std::uint32_t sizeClass) { return RecyclingAllocator::kSmallestClass << sizeClass; }
 std::size_t RoundUp(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
+std::uint32_t ClassOf(std::size_t size) {
+  const std::size_t rounded = std::bit_ceil(std::max(size, RecyclingAllocator::kSmallestClass));
+  return static_cast<std::uint32_t>(std::countr_zero(rounded / RecyclingAllocator::kSmallestClass));
+}
 
 }  // namespace
 
@@ -41,8 +45,7 @@ void* RecyclingAllocator::Allocate(std::size_t size, std::size_t alignment) {
     *HeaderOf(block) = {kOwnBlock, heapBlock};
     return std::memset(block, 0, size);
   }
-  const auto sizeClass =
-      static_cast<std::uint32_t>(std::countr_zero(std::bit_ceil(std::max(size, kSmallestClass)) / kSmallestClass));
+  const std::uint32_t sizeClass = ClassOf(size);
   auto* header = static_cast<Header*>(freeLists_[sizeClass]);
   if (header) {
     freeLists_[sizeClass] = header->link;
@@ -66,6 +69,19 @@ void RecyclingAllocator::Free(void* block) {
   header->link = freeLists_[header->sizeClass];
   freeLists_[header->sizeClass] = header;
   keptBytes_ += ClassSize(header->sizeClass);
+}
+
+void RecyclingAllocator::Reserve(std::size_t size, std::size_t count) {
+  if (!recycle_ || size > kLargestClass) return;
+  const std::uint32_t sizeClass = ClassOf(size);
+  for (std::size_t i = 0; i < count; ++i) {
+    auto* header = static_cast<Header*>(std::aligned_alloc(kAlignment, sizeof(Header) + ClassSize(sizeClass)));
+    if (!header) return;  // the requests will try the heap again themselves
+    ++heapAllocations_;
+    *header = {sizeClass, freeLists_[sizeClass]};
+    freeLists_[sizeClass] = header;
+    keptBytes_ += ClassSize(sizeClass);
+  }
 }
 
 void RecyclingAllocator::Release() {

@@ -33,6 +33,10 @@ class RecyclingAllocator {
   void* Allocate(std::size_t size, std::size_t alignment = kAlignment);
   void Free(void* block);  // a block from this allocator, or nullptr
   void Release();          // kept blocks go back to the heap
+  // Takes `count` blocks for requests of `size` bytes from the heap now and keeps
+  // them, so that that many such requests later take nothing from it. Without
+  // recycling, or for a size served by blocks of their own, it does nothing.
+  void Reserve(std::size_t size, std::size_t count);
 
   std::uint64_t HeapAllocations() const { return heapAllocations_; }  // blocks taken from the heap
   std::uint64_t Requests() const { return requests_; }                // blocks handed out

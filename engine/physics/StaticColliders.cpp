@@ -66,8 +66,7 @@ btTransform GroupPlacement(const StaticGroup& g) { return Placement(g.parent->Po
 
 void PhysicsWorld::AddCollider(Collider& c) {
   if (c.simulated_) return;
-  if (c.id_ == 0) c.id_ = impl_->nextId++;
-  if (!c.binding_) c.binding_ = std::make_unique<ColliderBinding>();
+  Bind(c);
   c.simulated_ = true;
   ++impl_->colliderCount;
   if (RigidBody* body = NearestBody(c); body && body->binding_) {

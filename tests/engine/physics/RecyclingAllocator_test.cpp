@@ -103,6 +103,39 @@ TEST(RecyclingAllocatorTest, ReleaseGivesKeptBlocksBackAndLaterRequestsTakeNewOn
   EXPECT_EQ(memory.HeapAllocations(), before + 1);
 }
 
+TEST(RecyclingAllocatorTest, ReservedBlocksServeThatManyLaterRequestsOfTheirClass) {
+  struct Case {
+    bool recycle;
+    std::size_t size, count, expectedKept;
+  };
+  const Case cases[] = {
+      {true, 88, 3, 3 * 128},
+      {true, 1, 2, 2 * 16},
+      {true, RecyclingAllocator::kLargestClass + 1, 2, 0},  // blocks of their own are never kept
+      {false, 88, 3, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.size << " bytes, recycling " << c.recycle);
+    RecyclingAllocator memory(c.recycle);
+    memory.Reserve(c.size, c.count);
+    EXPECT_EQ(memory.KeptBytes(), c.expectedKept);
+    const std::uint64_t taken = memory.HeapAllocations();
+    std::vector<void*> blocks;
+    for (std::size_t i = 0; i < c.count; ++i) {
+      blocks.push_back(memory.Allocate(c.size));
+      ASSERT_NE(blocks.back(), nullptr);
+      EXPECT_TRUE(AllZero(blocks.back(), c.size));
+    }
+    const bool kept = c.expectedKept > 0;
+    EXPECT_EQ(memory.HeapAllocations(), kept ? taken : taken + c.count);
+    if (kept) {
+      blocks.push_back(memory.Allocate(c.size));
+      EXPECT_EQ(memory.HeapAllocations(), taken + 1) << "one more than reserved goes to the heap";
+    }
+    for (void* p : blocks) memory.Free(p);
+  }
+}
+
 TEST(RecyclingAllocatorTest, WithoutRecyclingEveryBlockComesFromTheHeap) {
   RecyclingAllocator memory(false);
   memory.Free(memory.Allocate(40));
