@@ -277,7 +277,10 @@ void PhysicsWorld::UpdateBody(RigidBody& body) {
   btRigidBody& rb = *b.body;
   if (rb.isInWorld()) impl_->dynamics.removeRigidBody(&rb);
 
-  auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.colliders.size()));
+  // With a tree of its children, a body meets a lane's group child pair by child
+  // pair, only where their bounds overlap; without one the library walks every
+  // cell of the lane for each child, at every step.
+  auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.colliders.size()));
   const Transform& bt = body.GetTransform();
   const Quat inverseRotation = glm::inverse(bt.Rotation());
   const Vec3 origin = bt.Position();
