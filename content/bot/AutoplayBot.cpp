@@ -6,6 +6,7 @@
 #include "content/characters/CharacterTuning.h"
 #include "engine/core/Core.h"
 #include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
@@ -26,7 +27,7 @@ using Velloran::TileGenerator;
 
 constexpr int kBotPointer = 9;           // a pointer of its own, apart from the mouse (0) and touches
 constexpr float kVehicleReach = 2.2f;    // from a vehicle's centre to its ends, and a little more
-constexpr float kObstacleReach = 0.75f;  // an obstacle this close to a cell's centre fills it
+constexpr float kHopSweepRadius = 0.4f;  // the hop's test of the way: a ball this wide along it
 constexpr double kStuckSeconds = 0.6;    // waiting this long for the way forward, it steps aside
 constexpr double kIdleRecheck = 0.05;    // seconds between looks while waiting
 
@@ -100,17 +101,26 @@ void AutoplayBot::Play(Player& p, Velloran::PlayerMovement& movement) {
   const double hop = kHopSeconds + kSafetyMargin;
   auto to = [&](Vec2 d) { return cell + Vec3(d.x, 0.0f, d.y); };
 
+  // A hop the game refused (the way was not as it looked) leaves the character where it was:
+  // from this cell the way forward counts as blocked.
+  if (p.lastChoice == kForward && p.lastCell == cell) p.refusedFrom = cell;
+  const bool refused = p.refusedFrom && *p.refusedFrom == cell;
+  p.lastCell = cell;
+  p.lastChoice = Vec2(0.0f);
+
   Vec2 choice(0.0f);
-  if (Free(to(kForward), hop)) {
+  if (!refused && Free(to(kForward), hop)) {
     choice = kForward;
   } else {
     if (p.stuckSince < 0.0) p.stuckSince = now;
     const bool endangered = !Free(cell, 2.0 * hop);
     if (endangered || now - p.stuckSince >= kStuckSeconds) {
-      // Aside towards a pickup on this lane, else towards the middle of the playfield.
+      // Aside towards a pickup on this lane, else on the way it went aside last (so it walks
+      // round a wide tree instead of pacing in front of it), else towards the middle.
       float pickupX = 0.0f;
-      const float goal = PickupOnLane(cell.z, cell.x, pickupX) ? pickupX : 0.5f;
-      const Vec2 first = goal < cell.x ? kLeft : kRight;
+      const bool pickup = PickupOnLane(cell.z, cell.x, pickupX);
+      const float goal = pickup ? pickupX : 0.5f;
+      const Vec2 first = !pickup && p.aside != Vec2(0.0f) ? p.aside : goal < cell.x ? kLeft : kRight;
       const Vec2 second = first == kLeft ? kRight : kLeft;
       for (Vec2 d : {first, second}) {
         if (choice == Vec2(0.0f) && Free(to(d), hop)) choice = d;
@@ -123,6 +133,8 @@ void AutoplayBot::Play(Player& p, Velloran::PlayerMovement& movement) {
     return;
   }
   if (choice == kForward) p.stuckSince = -1.0;
+  p.aside = choice == kLeft || choice == kRight ? choice : choice == kForward ? Vec2(0.0f) : p.aside;
+  p.lastChoice = choice;
   engine::Input::QueueControlWrite(p.controlPath, choice);
   p.releasePending = true;
   p.nextDecision = now + kHopSeconds;
@@ -146,7 +158,11 @@ bool AutoplayBot::Blocked(const TileGenerator& lane, float x) const {
   if (lane.Type() == TypeOfTile::ROAD) return false;  // its one obstacle is the traffic
   for (const auto& obstacle : lane.Obstacles()) {
     const engine::SceneObject* o = obstacle.Get();
-    if (o && o->ActiveInHierarchy() && std::fabs(o->transform.Position().x - x) < kObstacleReach) return true;
+    if (!o || !o->ActiveInHierarchy()) continue;
+    // As wide as its collider (a big tree fills three cells), and the hop's ball beside it.
+    const auto* box = o->GetComponent<engine::BoxCollider>();
+    const float half = box ? 0.5f * box->Size().x * std::fabs(o->transform.LossyScale().x) : 0.35f;
+    if (std::fabs(o->transform.Position().x - x) < half + kHopSweepRadius) return true;
   }
   return false;
 }

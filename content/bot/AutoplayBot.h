@@ -10,6 +10,7 @@
 // (--bot), where at the game-over screen it presses the replay button and the
 // next match begins; or as the main menu's attract play, only while that is on
 // and never pressing anything but its players' moves.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,10 @@ class AutoplayBot final : public engine::Subsystem {
     double nextDecision = 0.0;
     double stuckSince = -1.0;
     bool releasePending = false;
+    engine::Vec3 lastCell{0.0f};  // where its last decision was taken
+    engine::Vec2 lastChoice{0.0f};
+    engine::Vec2 aside{0.0f};                 // the way it stepped aside since its last hop forward
+    std::optional<engine::Vec3> refusedFrom;  // the cell from which a hop forward was refused
   };
 
   void Refresh();

@@ -84,12 +84,12 @@ TEST_F(AttractModeTest, BeginsAfterTheIdleTimeAndNotBefore) {
   World().RunSeconds(0.5);
   ExpectAttractShown();
   EXPECT_TRUE(Logged("Attract play", LogLevel::Info));
+  const float start = Demo().Character()->transform.Position().z;
   World().RunSeconds(kAttractTuning.menuFadeSeconds + 0.1);
   EXPECT_FLOAT_EQ(MenuAlpha(), 0.0f);
-  // The bot plays: the character leaves its starting cell.
   World().RunSeconds(5.0);
   ASSERT_EQ(Characters(), 1);
-  EXPECT_NE(Demo().Character()->transform.Position(), Vec3(0.0f)) << "the bot moves the character";
+  EXPECT_GT(Demo().Character()->transform.Position().z, start + 3.0f) << "the bot plays the character forward";
 }
 
 TEST_F(AttractModeTest, InputRestartsTheIdleClockButAStickAtRestDoesNot) {
