@@ -245,7 +245,7 @@ SceneObject& BuildAttractHint(World& world) {
   image.sprite = RoundedSprite();
   image.color = {0.05f, 0.08f, 0.15f, 0.6f};
   image.raycastTarget = false;
-  const char* text = world.screen.isMobile ? "Tap the screen to play" : "Press any key";
+  const char* text = world.screen.isMobile ? "Tap the screen" : "Press any key";
   auto& label = menus::MakeLabel(world, safe.transform, "Hint", text, band, 48.0f, true);
   label.color = Palette::kText;
   label.raycastTarget = false;
