@@ -11,6 +11,7 @@
 #include "content/Content.h"
 #include "engine/core/Core.h"
 #include "engine/services/GameServices.h"
+#include "game/menus/UIAttractMode.h"
 #include "game/results/GPGSIds.h"
 
 using namespace engine;
@@ -69,6 +70,8 @@ void BM_IdleFrame(benchmark::State& state) {
   auto world = SignedInWorld(FreshDir("lanehop-bench-services-idle"));
   content::RegisterAll(*world);
   world->OpenScene("MainMenu");
+  // The menu at rest: its attract play (bench/menus_bench.cpp) is held off.
+  if (auto* attract = world->FindObjectOfType<UIAttractMode>()) attract->idleSeconds = 1.0e9f;
   world->RunFrames(60);
   const auto before = bench::AllocationCount();
   std::int64_t frames = 0;
