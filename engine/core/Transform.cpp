@@ -32,25 +32,46 @@ void Transform::SetLocalPlacement(Vec3 position, Quat rotation, Vec3 scale) {
   MarkDirty();
 }
 
-void Transform::Recompute() const {
-  if (!dirty_) return;
-  // Translation x rotation x scale, written out: the rotation's columns scaled,
-  // the position as the last column (no full matrix product for a placement).
-  // Adding +0 turns a -0 into +0, as the product did: world positions (which
-  // replays and the state hash read bit for bit) come out exactly as before.
-  Mat4 local = glm::mat4_cast(localRotation_);
-  local[0] *= localScale_.x;
-  local[1] *= localScale_.y;
-  local[2] *= localScale_.z;
-  local[3] = Vec4(localPosition_ + Vec3(0.0f), 1.0f);
-  if (parent_) {
-    parent_->Recompute();
-    localToWorld_ = parent_->localToWorld_ * local;
-    worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
-  } else {
-    localToWorld_ = local;
+// World placements are affine: the bottom row is (0, 0, 0, 1), and the products
+// below skip the terms it zeroes. What they skip could change only the sign of
+// a zero in the first three columns; the last column, the world position, is
+// computed term for term as the full product computes it, and a -0 in a local
+// position becomes +0 as the product's translation made it. World positions,
+// which replays and the state hash read bit for bit, come out exactly as the
+// full translation x rotation x scale product under the parent's gives them.
+void Transform::RecomputeDirty() const {
+  const Vec4 position(localPosition_ + Vec3(0.0f), 1.0f);
+  // Most children (a lane's cells, a pool's copies) sit unturned and unscaled.
+  const bool placedOnly = localRotation_ == Quat(1.0f, 0.0f, 0.0f, 0.0f) && localScale_ == Vec3(1.0f);
+  if (!parent_) {
+    if (placedOnly) {
+      localToWorld_ = Mat4(1.0f);
+    } else {
+      localToWorld_ = glm::mat4_cast(localRotation_);
+      localToWorld_[0] *= localScale_.x;
+      localToWorld_[1] *= localScale_.y;
+      localToWorld_[2] *= localScale_.z;
+    }
+    localToWorld_[3] = position;
     worldRotation_ = localRotation_;
+    dirty_ = false;
+    return;
   }
+  parent_->Recompute();
+  const Mat4& p = parent_->localToWorld_;
+  if (placedOnly) {
+    localToWorld_[0] = p[0];
+    localToWorld_[1] = p[1];
+    localToWorld_[2] = p[2];
+  } else {
+    Mat4 local = glm::mat4_cast(localRotation_);
+    for (int c = 0; c < 3; ++c) {
+      const Vec4 column = local[c] * localScale_[c];
+      localToWorld_[c] = p[0] * column.x + p[1] * column.y + p[2] * column.z;
+    }
+  }
+  localToWorld_[3] = p[0] * position.x + p[1] * position.y + p[2] * position.z + p[3];
+  worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
   dirty_ = false;
 }
 
@@ -64,22 +85,7 @@ void Transform::MarkDirty() {
   for (Transform* child : children_) child->MarkDirty();
 }
 
-const Mat4& Transform::LocalToWorld() const {
-  Recompute();
-  return localToWorld_;
-}
-
 Mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
-
-Vec3 Transform::Position() const {
-  Recompute();
-  return Vec3(localToWorld_[3]);
-}
-
-Quat Transform::Rotation() const {
-  Recompute();
-  return worldRotation_;
-}
 
 Vec3 Transform::LossyScale() const {
   const Mat4& m = LocalToWorld();
@@ -142,10 +148,15 @@ void Transform::SetSiblingIndex(int index) {
   auto& list = SiblingList();
   auto it = std::find(list.begin(), list.end(), this);
   if (it == list.end()) return;
-  list.erase(it);
-  const auto size = static_cast<int>(list.size());
-  const int at = (index < 0 || index > size) ? size : index;
-  list.insert(list.begin() + at, this);
+  const auto last = static_cast<int>(list.size()) - 1;
+  const auto from = static_cast<int>(it - list.begin());
+  const int to = (index < 0 || index > last) ? last : index;
+  // One shift of the entries in between (a pool puts back a copy as its last child each time).
+  if (to > from) {
+    std::rotate(it, it + 1, list.begin() + to + 1);
+  } else if (to < from) {
+    std::rotate(list.begin() + to, it, it + 1);
+  }
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorldPlacement) {

@@ -34,15 +34,24 @@ class Transform {
   void SetLocalPlacement(Vec3 position, Quat rotation, Vec3 scale);
 
   // World placement.
-  Vec3 Position() const;
-  Quat Rotation() const;
+  Vec3 Position() const {
+    Recompute();
+    return Vec3(localToWorld_[3]);
+  }
+  Quat Rotation() const {
+    Recompute();
+    return worldRotation_;
+  }
   Vec3 LossyScale() const;
   void SetPosition(Vec3 p);
   void SetRotation(Quat r);
   void SetPositionAndRotation(Vec3 p, Quat r);
   void Translate(Vec3 worldDelta) { SetPosition(Position() + worldDelta); }
 
-  const Mat4& LocalToWorld() const;
+  const Mat4& LocalToWorld() const {
+    Recompute();
+    return localToWorld_;
+  }
   Mat4 WorldToLocal() const;
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
@@ -72,7 +81,11 @@ class Transform {
  private:
   friend class World;
   void MarkDirty();
-  void Recompute() const;
+  // Read everywhere world values are: the test for a clean transform stays inline.
+  void Recompute() const {
+    if (dirty_) RecomputeDirty();
+  }
+  void RecomputeDirty() const;
   std::vector<Transform*>& SiblingList();
 
   SceneObject* owner_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -80,6 +81,27 @@ TEST_F(TransformTest, AWorldPositionSetUnderAParentIsWhereItStands) {
         }
       }
     }
+    World().Destroy(parent);
+  }
+  World().Frame(1.0 / 60);
+}
+
+TEST_F(TransformTest, ASiblingMovedToAnIndexShiftsThoseBetween) {
+  struct Move {
+    int child;
+    int index;
+    const char* order;
+  };
+  const Move moves[] = {{0, -1, "bcda"}, {1, 0, "bacd"}, {3, 1, "adbc"}, {2, 2, "abcd"},
+                        {1, 99, "acdb"}, {0, 3, "bcda"}, {3, 0, "dabc"}, {2, 1, "acbd"}};
+  for (const Move& m : moves) {
+    SceneObject& parent = World().CreateObject("Parent");
+    SceneObject* children[4];
+    for (int k = 0; k < 4; ++k) children[k] = &World().CreateObject(std::string(1, char('a' + k)), &parent.transform);
+    children[m.child]->transform.SetSiblingIndex(m.index);
+    std::string order;
+    for (const Transform* t : parent.transform.Children()) order += t->Object().name;
+    EXPECT_EQ(order, m.order) << "child " << m.child << " to " << m.index;
     World().Destroy(parent);
   }
   World().Frame(1.0 / 60);
