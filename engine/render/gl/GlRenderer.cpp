@@ -1,13 +1,16 @@
-// The frame's drawing: gather, batch, then per camera shadows, meshes,
-// sprites, particles and vignette; the UI last.
+// The frame's drawing: gather, batch per camera, every camera's shadow map,
+// then per camera meshes, sprites, particles and vignette; the UI last.
 //
 // Gathering walks the render system's renderers once a frame and turns each
 // into draw items (one per sub-mesh, or one per particle of a mesh particle
-// system). Items are sorted so that equal (layer, material, mesh, sub-mesh,
-// shadow switches) sit together; each run becomes one instanced draw call
-// whose per-instance data (model matrix, tint) lies in one buffer uploaded
-// once a frame and shared by every camera and the shadow passes. Every list
-// is kept from frame to frame: steady drawing allocates nothing.
+// system), each with a sphere round what it draws. Items are sorted once so
+// that equal (lit program, layer, material, mesh, sub-mesh, shadow switches)
+// sit together. Each camera then keeps the items inside its picture, and
+// those that cast inside its shadow map's box: a software rasteriser shades
+// every vertex it is given, seen or not. Each run of kept items becomes one
+// instanced draw call whose per-instance data (model matrix, tint) lies in one
+// buffer uploaded once a frame. Every list is kept from frame to frame:
+// steady drawing allocates nothing.
 #include "engine/render/gl/GlRenderer.h"
 
 #include <SDL.h>
@@ -43,6 +46,8 @@ struct DrawItem {
   int look;  // opaque items sort by it first: items of one lit program sit together
   Mat4 model;
   Color tint;
+  Vec3 center;  // a sphere round what it draws, in the world
+  float radius;
 };
 
 struct Batch {
@@ -122,12 +127,20 @@ struct GlRenderer::Impl {
   GLuint instanceBuffer = 0;
   std::size_t instanceCapacity = 0;
   GLuint quadVao = 0, quadBuffer = 0, emptyVao = 0;
-  // Per camera, in drawing order: its shadow map and the sun's matrix for it, both
-  // drawn before the frame's own target is touched, so that the frame is drawn
-  // in one go (a software rasteriser finishes and reloads its target's tiles at
-  // every switch of framebuffer).
+  // What one camera draws: the batches of what its picture shows and those of
+  // the casters in its shadow map's box, each holding only the items inside.
+  struct CameraView {
+    bool drawn = false;  // its viewport has pixels
+    Mat4 viewProjection{1.0f};
+    ShadowFit fit;
+    std::vector<Batch> batches, shadowBatches;
+  };
+  // Per camera, in drawing order. The shadow maps are all drawn before the
+  // frame's own target is touched, so that the frame is drawn in one go (a
+  // software rasteriser finishes and reloads its target's tiles at every
+  // switch of framebuffer).
+  std::vector<CameraView> views;
   std::vector<std::unique_ptr<ShadowMap>> shadowMaps;
-  std::vector<Mat4> lightMatrices;
   std::shared_ptr<Texture> white = Texture::Solid(Color::White());
   std::shared_ptr<Texture> disc = Texture::Disc(32);
   Material defaultMaterial{"Default"};
@@ -135,7 +148,6 @@ struct GlRenderer::Impl {
   std::unique_ptr<UiPainter> ui;
 
   std::vector<DrawItem> items;
-  std::vector<Batch> batches;
   std::vector<float> instances;
   std::vector<SpriteItem> sprites;
   std::vector<BillboardRun> billboards;
@@ -188,12 +200,17 @@ struct GlRenderer::Impl {
   // ---- gathering
 
   void AddMeshItems(const Renderer& r, const Mesh& mesh, const Mat4& model, Color tint) {
+    const Bounds& box = mesh.GetBounds();
+    const Vec3 center = Vec3(model * Vec4(box.Center(), 1.0f));
+    const float scale2 = std::max({glm::dot(Vec3(model[0]), Vec3(model[0])), glm::dot(Vec3(model[1]), Vec3(model[1])),
+                                   glm::dot(Vec3(model[2]), Vec3(model[2]))});
+    const float radius = glm::length(box.Size()) * 0.5f * std::sqrt(scale2);
     for (int i = 0; i < mesh.SubMeshCount(); ++i) {
       const Material* m = r.MaterialFor(i);
       if (!m) m = &defaultMaterial;
       const int look = (r.receiveShadows && !m->unlit ? 2 : 0) | (m->mainTexture ? 1 : 0);
       items.push_back({&mesh, m, i, r.Object().layer, r.castShadows && !m->shadowCatcher, r.receiveShadows,
-                       m->blend != BlendMode::Opaque || m->shadowCatcher, look, model, tint});
+                       m->blend != BlendMode::Opaque || m->shadowCatcher, look, model, tint, center, radius});
     }
   }
 
@@ -251,10 +268,13 @@ struct GlRenderer::Impl {
     instances.insert(instances.end(), {c.r, c.g, c.b, c.a});
   }
 
-  void BuildBatches() {
-    std::sort(items.begin(), items.end(), ItemOrder);
+  // The batches of the sorted items inside `frustum` that `camera` sees (only
+  // the casters for a shadow map), their instances written after those before.
+  void AddBatches(std::vector<Batch>& batches, const Frustum& frustum, const Camera& camera, bool castersOnly) {
     batches.clear();
     for (const DrawItem& item : items) {
+      if (castersOnly && (!item.cast || item.blended)) continue;
+      if (!camera.Sees(item.layer) || !frustum.IntersectsSphere(item.center, item.radius)) continue;
       Batch* last = batches.empty() ? nullptr : &batches.back();
       if (!last || last->mesh != item.mesh || last->material != item.material ||
           last->sub.indexStart != item.mesh->GetSubMesh(item.subMesh).indexStart || last->layer != item.layer ||
@@ -266,6 +286,31 @@ struct GlRenderer::Impl {
       }
       WriteInstance(item.model, item.tint);
       ++last->count;
+    }
+  }
+
+  // Every camera's view (and shadow box) and its batches, then one upload of
+  // all the instances of the frame.
+  void PrepareViews(std::span<Camera* const> cameras, const RenderSystem& rs, int width, int height, bool shadows) {
+    std::sort(items.begin(), items.end(), ItemOrder);
+    if (views.size() != cameras.size()) views.resize(cameras.size());
+    const DirectionalLight* sun = rs.Sun();
+    const Vec3 toLight = -glm::normalize(sun ? sun->Direction() : DirectionalLight::DefaultDirection());
+    const float reach = settings.shadowDistance;
+    const float density = static_cast<float>(ShadowMapSize(settings.shadows)) / (2.0f * reach);
+    for (std::size_t i = 0; i < cameras.size(); ++i) {
+      const Camera& camera = *cameras[i];
+      CameraView& view = views[i];
+      view.batches.clear();
+      view.shadowBatches.clear();
+      const Rect px = camera.PixelRect(width, height);
+      view.drawn = px.width > 0 && px.height > 0;
+      if (!view.drawn) continue;
+      view.viewProjection = camera.ViewProjection(width, height);
+      AddBatches(view.batches, Frustum::FromViewProjection(view.viewProjection), camera, false);
+      if (!shadows) continue;
+      view.fit = FitShadow(view.viewProjection, toLight, reach, density);
+      AddBatches(view.shadowBatches, Frustum::FromViewProjection(view.fit.lightViewProjection), camera, true);
     }
     for (BillboardRun& run : billboards) {
       run.offset = instances.size() * sizeof(float);
@@ -298,33 +343,23 @@ struct GlRenderer::Impl {
     stats.instances += b.count;
   }
 
-  // The shadow map of every camera that draws, each of what that camera sees.
-  void ShadowPasses(std::span<Camera* const> cameras, const RenderSystem& rs, int width, int height) {
-    const DirectionalLight* sun = rs.Sun();
-    const Vec3 toLight = -glm::normalize(sun ? sun->Direction() : DirectionalLight::DefaultDirection());
-    const float reach = settings.shadowDistance;
-    const float density = static_cast<float>(ShadowMapSize(settings.shadows)) / (2.0f * reach);
-    while (shadowMaps.size() < cameras.size()) shadowMaps.push_back(std::make_unique<ShadowMap>());
-    lightMatrices.resize(cameras.size());
+  // The shadow map of every camera that draws, each of the casters in its box.
+  void ShadowPasses() {
+    while (shadowMaps.size() < views.size()) shadowMaps.push_back(std::make_unique<ShadowMap>());
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     shadow.Use();
-    for (std::size_t i = 0; i < cameras.size(); ++i) {
-      const Camera& camera = *cameras[i];
-      const Rect px = camera.PixelRect(width, height);
-      if (px.width <= 0 || px.height <= 0) continue;
-      const ShadowFit fit = FitShadow(camera.ViewProjection(width, height), toLight, reach, density);
-      lightMatrices[i] = fit.lightViewProjection;
-      shadowMaps[i]->Bind(fit.width, fit.height);
-      glViewport(0, 0, fit.width, fit.height);
+    for (std::size_t i = 0; i < views.size(); ++i) {
+      const CameraView& view = views[i];
+      if (!view.drawn) continue;
+      shadowMaps[i]->Bind(view.fit.width, view.fit.height);
+      glViewport(0, 0, view.fit.width, view.fit.height);
       glClear(GL_DEPTH_BUFFER_BIT);
-      SetUniform(shadowLightVp, fit.lightViewProjection);
-      for (const Batch& b : batches) {
-        if (b.cast && !b.blended && camera.Sees(b.layer)) DrawBatch(b);
-      }
+      SetUniform(shadowLightVp, view.fit.lightViewProjection);
+      for (const Batch& b : view.shadowBatches) DrawBatch(b);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
@@ -378,8 +413,9 @@ struct GlRenderer::Impl {
     return p;
   }
 
-  void MeshPass(const Camera& camera, const Mat4& vp, const ShadowMap* shadowMap, const Mat4& lightVp,
-                const RenderSystem& rs) {
+  void MeshPass(const CameraView& view, const ShadowMap* shadowMap, const RenderSystem& rs) {
+    const Mat4& vp = view.viewProjection;
+    const Mat4 lightVp = shadowMap ? view.fit.lightViewProjection : Mat4(1.0f);
     const bool shadows = shadowMap != nullptr;
     const DirectionalLight* sun = rs.Sun();
     const DirectionalLight fallback;
@@ -402,8 +438,7 @@ struct GlRenderer::Impl {
     glEnable(GL_CULL_FACE);
     const LitProgram* program = nullptr;
     const Material* current = nullptr;
-    for (const Batch& b : batches) {
-      if (!camera.Sees(b.layer)) continue;
+    for (const Batch& b : view.batches) {
       LitProgram* p = ProgramFor(b, pass);
       if (!p) continue;
       if (b.blended) {
@@ -525,10 +560,11 @@ struct GlRenderer::Impl {
 
   // The camera's picture; `index` is its place in the drawing order, that of its shadow map.
   void DrawCamera(Camera& camera, std::size_t index, bool shadows, RenderSystem& rs, int width, int height) {
+    const CameraView& view = views[index];
+    if (!view.drawn) return;
     const Rect px = camera.PixelRect(width, height);
-    if (px.width <= 0 || px.height <= 0) return;
     ++stats.cameras;
-    const Mat4 vp = camera.ViewProjection(width, height);
+    const Mat4& vp = view.viewProjection;
     const auto x = static_cast<GLint>(px.x), y = static_cast<GLint>(px.y);
     const auto w = static_cast<GLsizei>(px.width), h = static_cast<GLsizei>(px.height);
     glViewport(x, y, w, h);
@@ -543,8 +579,7 @@ struct GlRenderer::Impl {
       glClear(GL_DEPTH_BUFFER_BIT);
     }
     if (ok) {
-      MeshPass(camera, vp, shadows ? shadowMaps[index].get() : nullptr, shadows ? lightMatrices[index] : Mat4(1.0f),
-               rs);
+      MeshPass(view, shadows ? shadowMaps[index].get() : nullptr, rs);
       TransparentPass(camera, vp);
       VignettePass(rs.EffectsFor(camera));
     }
@@ -558,14 +593,12 @@ struct GlRenderer::Impl {
     GLint targetFbo = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &targetFbo);
     RenderSystem& rs = RenderSystem::Of(world);
-    if (ok) {
-      Gather(rs);
-      BuildBatches();
-    }
     const std::span<Camera* const> cameras = rs.Cameras();
-    const bool shadows = settings.shadows != ShadowQuality::Off && !batches.empty();
+    if (ok) Gather(rs);
+    const bool shadows = ok && settings.shadows != ShadowQuality::Off && !items.empty();
+    PrepareViews(cameras, rs, width, height, shadows);
     if (shadows) {
-      ShadowPasses(cameras, rs, width, height);
+      ShadowPasses();
       glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(targetFbo));
     }
     glViewport(0, 0, width, height);

@@ -1,11 +1,12 @@
 #pragma once
 // Draws a World into the current OpenGL 3.3 context.
 //
-// Each camera, in depth order, clears and draws its viewport: a shadow pass
-// from the sun (for renderers that cast), the lit, flat-shaded meshes
-// (instanced: the many cells of a lane cost a handful of draw calls), sprites
-// and particles, then the vignette of the volumes it sees. The UI canvases are
-// drawn over everything, once. Needs a current context for its whole life.
+// First every camera's shadow map from the sun (of the renderers that cast);
+// then each camera, in depth order, clears and draws its viewport: the lit,
+// flat-shaded meshes its picture holds (instanced: the many cells of a lane
+// cost a handful of draw calls), sprites and particles, then the vignette of
+// the volumes it sees. The UI canvases are drawn over everything, once. Needs
+// a current context for its whole life.
 #include <cstdint>
 #include <memory>
 
