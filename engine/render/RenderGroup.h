@@ -30,10 +30,11 @@ class RenderGroup : public Component {
  private:
   friend class RenderSystem;
   std::vector<Renderer*> members_;
-  std::uint32_t layers_ = 0;  // the layer bits of the members it has had
-  bool seen_ = false;         // in the last test; the members' flags follow it
-  bool joined_ = false;       // a member joined since the last test
-  int slot_ = -1;             // index in the RenderSystem's list of groups
+  std::size_t everJoined_ = 0;  // distinct renderers that have joined: the room kept in members_
+  std::uint32_t layers_ = 0;    // the layer bits of the members it has had
+  bool seen_ = false;           // in the last test; the members' flags follow it
+  bool joined_ = false;         // a member joined since the last test
+  int slot_ = -1;               // index in the RenderSystem's list of groups
 };
 
 }  // namespace engine

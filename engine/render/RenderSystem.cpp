@@ -62,6 +62,13 @@ void RenderSystem::Add(Renderer& r) {
   if (r.slot_ >= 0) return;
   AddTo(renderers_, r);
   if (RenderGroup* g = GroupAbove(r)) {
+    // A pool's copies join their group one by one as they are made, at start-up,
+    // and leave at once; during play many are out together. The list keeps room
+    // for every renderer that has ever joined, so play never grows it.
+    if (r.joinedBefore_ != g) {
+      r.joinedBefore_ = g;
+      if (++g->everJoined_ > g->members_.capacity()) g->members_.reserve(2 * g->everJoined_);
+    }
     r.group_ = g;
     r.testSlot_ = static_cast<int>(g->members_.size());
     g->members_.push_back(&r);

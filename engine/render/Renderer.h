@@ -55,6 +55,7 @@ class Renderer : public Component {
   // Tested on its own (index in the list of those) or with a group (index among its members).
   RenderGroup* group_ = nullptr;
   int testSlot_ = -1;
+  const RenderGroup* joinedBefore_ = nullptr;  // the group whose room counts it already
 };
 
 // Holds the mesh that its object's MeshRenderer draws.

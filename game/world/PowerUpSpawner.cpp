@@ -26,6 +26,11 @@ void PowerUpSpawner::BeforeFirstFrame() {
     return;
   }
   pool->InitPool(*pu, maxSize);
+  // The copies made now are joined now, at start-up, rather than at their first
+  // hand-out during play; the pool's copies are its object's children.
+  for (engine::Transform* child : Object().transform.Children()) {
+    if (child->Object().GetComponent<BuffPickup>()) Track(child->Object());
+  }
 }
 
 void PowerUpSpawner::OnDestroy() {

@@ -3,7 +3,8 @@
 // lanes. A pickup handed out goes back either when it is collected (through
 // its onPickup event) or when its lane is recycled, whichever comes first.
 //
-// Each copy's onPickup is joined once, when the copy is first handed out, and
+// Each copy's onPickup is joined once, when the pool makes it (or, for a copy
+// the pool grows during play, when it is first handed out), and
 // the join returns it only while it is out: the same returns as joining at
 // every hand-out and leaving at every return, without a listener entry made
 // and freed on the heap for every pickup laid.

@@ -143,6 +143,24 @@ TEST_F(SpawnerTest, ACollectedPickupGoesBackThroughItsEvent) {
   EXPECT_FALSE(p->ActiveSelf());
 }
 
+// Joined when the pool makes them, at start-up, not at their first hand-out during play.
+TEST_F(SpawnerTest, EveryCopyIsJoinedWhenThePoolMakesItAndAnswersOnlyWhileOut) {
+  pickup.build = [](SceneObject& o) { o.AddComponent<Velloran::BuffPickup>(); };
+  MakePickups();
+  const Transform& pool = World().Roots().back()->Object().transform;
+  ASSERT_EQ(pool.ChildCount(), 5);
+  for (Transform* copy : pool.Children()) {
+    EXPECT_EQ(copy->Object().GetComponent<Velloran::BuffPickup>()->onPickup.ListenerCount(), 1u);
+  }
+  SceneObject& waiting = pool.Child(0).Object();
+  waiting.GetComponent<Velloran::BuffPickup>()->onPickup.Raise(waiting);
+  EXPECT_FALSE(waiting.ActiveSelf());
+  EXPECT_EQ(pool.Object().GetComponent<ObjectPool>()->Size(), 5) << "a copy not out is not queued again";
+  SceneObject* p = PowerUpSpawner::SpawnPowerUp({1.0f, 1.0f, 20.0f});
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->GetComponent<Velloran::BuffPickup>()->onPickup.ListenerCount(), 1u) << "no second join";
+}
+
 TEST_F(SpawnerTest, WithoutAPickupSpawnerNoPickupComes) {
   MakePickups();
   World().Destroy(World().Roots().back()->Object());
