@@ -171,9 +171,10 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
   impl_->dynamics.setGravity(ToBt(gravity_));
   impl_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&impl_->filter);
   impl_->dynamics.setForceUpdateAllAabbs(false);
-  // Fat bounds stretched ahead of whatever moves: traffic crossing a lane looks
-  // for new pairs every few steps rather than at every step.
-  impl_->broadphase.setVelocityPrediction(1.0f);
+  // Fat bounds stretched ahead of whatever moves, by three times its own half
+  // size: a vehicle crossing a lane refreshes its place in the tree (and looks
+  // for new pairs) every dozen steps or so rather than every few.
+  impl_->broadphase.setVelocityPrediction(3.0f);
   impl_->dynamics.setLatencyMotionStateInterpolation(false);
   // Room for the pairs of a busy step, made once: a match's first contacts take
   // nothing from the heap. Each new pair may take a few small blocks in the
