@@ -2,6 +2,7 @@
 #include "engine/audio/Mixer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/audio/SoundBankDefinition.h"
@@ -49,10 +50,12 @@ void Mixer::Start(const MixerCommand& c) {
   v = Voice{};
   v.active = c.samples != nullptr && c.length > 0;
   v.serial = c.serial;
+  activeVoices_ &= ~(std::uint64_t{1} << c.voice);
   if (!v.active) {
     ends_.Push({c.voice, c.serial});
     return;
   }
+  activeVoices_ |= std::uint64_t{1} << c.voice;
   v.loop = c.loop;
   v.bus = c.bus;
   v.samples = c.samples;
@@ -83,6 +86,7 @@ void Mixer::Stop(Voice& v, float fadeSeconds) {
 void Mixer::Finish(int index) {
   Voice& v = voices_[index];
   v.active = false;
+  activeVoices_ &= ~(std::uint64_t{1} << index);
   ends_.Push({static_cast<std::uint16_t>(index), v.serial});
 }
 
@@ -144,8 +148,9 @@ void Mixer::Mix(float* out, int frames) {
     const int n = std::min(frames, kBlock);
     ApplyCommands();
     std::fill_n(&busBuffer_[0][0], 2 * kBlock * 2, 0.0f);
-    for (int i = 0; i < kVoices; ++i) {
-      if (voices_[i].active) MixVoice(i, busBuffer_[static_cast<int>(voices_[i].bus)], n);
+    for (std::uint64_t left = activeVoices_; left != 0; left &= left - 1) {
+      const int i = std::countr_zero(left);
+      MixVoice(i, busBuffer_[static_cast<int>(voices_[i].bus)], n);
     }
     // The buses' volumes glide to their targets over the block.
     const float m0 = busVolume_[0], e0 = busVolume_[1];
@@ -170,9 +175,9 @@ void Mixer::Advance(int frames) {
   while (frames > 0) {
     const int n = std::min(frames, kBlock);
     ApplyCommands();
-    for (int i = 0; i < kVoices; ++i) {
+    for (std::uint64_t left = activeVoices_; left != 0; left &= left - 1) {
+      const int i = std::countr_zero(left);
       Voice& v = voices_[i];
-      if (!v.active) continue;
       v.gainL = v.targetL;
       v.gainR = v.targetR;
       v.envelope = std::clamp(v.envelope + v.envelopeStep * static_cast<float>(n), 0.0f, 1.0f);

@@ -75,6 +75,9 @@ class Mixer {
   void MixVoice(int index, float* bus, int frames);
 
   Voice voices_[kVoices];
+  // Bit i set while voice i is active: the blocks visit the playing voices only, in order.
+  std::uint64_t activeVoices_ = 0;
+  static_assert(kVoices <= 64);
   float busVolume_[2] = {1.0f, 1.0f};
   float busTarget_[2] = {1.0f, 1.0f};
   float busBuffer_[2][kBlock * 2] = {};

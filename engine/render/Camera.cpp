@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
@@ -68,6 +69,13 @@ Frustum Frustum::FromViewProjection(const Mat4& m) {
   f.planes[4] = row(3) + row(2);  // near
   f.planes[5] = row(3) - row(2);  // far
   for (Vec4& p : f.planes) p /= glm::length(Vec3(p));
+  for (int i = 0; i < 8; ++i) {
+    const Vec4 p = i < 6 ? f.planes[i] : Vec4(0.0f, 0.0f, 0.0f, std::numeric_limits<float>::max());
+    f.a[i / 4][i % 4] = p.x;
+    f.b[i / 4][i % 4] = p.y;
+    f.c[i / 4][i % 4] = p.z;
+    f.d[i / 4][i % 4] = p.w;
+  }
   return f;
 }
 

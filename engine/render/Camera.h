@@ -18,14 +18,20 @@ enum class CameraClearFlags { SolidColor, DepthOnly, Nothing };
 
 // Six planes (a, b, c, d), normalized, with a·p + d >= 0 inside.
 struct Frustum {
+  // Four floats in one register (GCC and clang): the sphere test, run for
+  // every renderer, takes four planes at a time instead of one.
+  using Lanes = float __attribute__((vector_size(16)));
   Vec4 planes[6];
+  // The planes again, one component per array, padded with two that pass everything.
+  Lanes a[2], b[2], c[2], d[2];
+
   static Frustum FromViewProjection(const Mat4& viewProjection);
   bool Intersects(const Bounds& box) const;
   bool IntersectsSphere(Vec3 center, float radius) const {
-    for (const Vec4& p : planes) {
-      if (p.x * center.x + p.y * center.y + p.z * center.z + p.w < -radius) return false;
-    }
-    return true;
+    const auto outside0 = a[0] * center.x + b[0] * center.y + c[0] * center.z + d[0] < -radius;
+    const auto outside1 = a[1] * center.x + b[1] * center.y + c[1] * center.z + d[1] < -radius;
+    const auto outside = outside0 | outside1;
+    return (outside[0] | outside[1] | outside[2] | outside[3]) == 0;
   }
 };
 

@@ -16,6 +16,14 @@ namespace engine {
 
 RenderSystem& RenderSystem::Of(World& world) { return world.GetSubsystem<RenderSystem>(); }
 
+namespace {
+// The square of the longest axis that `m` stretches: a sphere placed by it grows by its root.
+float LargestScale2(const Mat4& m) {
+  return std::max(
+      {glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])), glm::dot(Vec3(m[2]), Vec3(m[2]))});
+}
+}  // namespace
+
 // Lists keep each member's index in the member itself: adding and removing
 // cost O(1); a removal moves the last member into the freed place.
 template <class T>
@@ -130,17 +138,16 @@ void RenderSystem::LateFrame() {
 }
 
 // A sphere around what a renderer draws. Mesh renderers, the many, take a
-// short way: the mesh's box turned into a sphere and placed, no world box.
+// short way: the sphere around the mesh's box (kept by the renderer) placed,
+// no world box.
 bool RenderSystem::BoundingSphere(const Renderer& r, Vec3& center, float& radius) {
   if (r.Kind() == RendererKind::Mesh) {
-    const Mesh* mesh = static_cast<const MeshRenderer&>(r).GetMesh();
-    if (!mesh || mesh->indices.empty()) return false;
-    const Bounds& b = mesh->GetBounds();
+    Vec3 local;
+    float halfDiagonal;
+    if (!static_cast<const MeshRenderer&>(r).LocalSphere(local, halfDiagonal)) return false;
     const Mat4& m = r.GetTransform().LocalToWorld();
-    center = Vec3(m * Vec4(b.Center(), 1.0f));
-    const float scale2 = std::max(
-        {glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])), glm::dot(Vec3(m[2]), Vec3(m[2]))});
-    radius = glm::length(b.Size()) * 0.5f * std::sqrt(scale2);
+    center = Vec3(m * Vec4(local, 1.0f));
+    radius = halfDiagonal * std::sqrt(LargestScale2(m));
     return true;
   }
   Bounds box;
@@ -167,24 +174,27 @@ void RenderSystem::Visibility() {
   const int w = world_.screen.width, h = world_.screen.height;
   frustums_.clear();
   masks_.clear();
+  std::uint32_t anyMask = 0;  // the layers some camera sees
   for (const Camera* c : Cameras()) {
-    if (c->PixelRect(w, h).width <= 0 || c->PixelRect(w, h).height <= 0) continue;
+    const Rect pixels = c->PixelRect(w, h);
+    if (pixels.width <= 0 || pixels.height <= 0) continue;
     frustums_.push_back(Frustum::FromViewProjection(c->ViewProjection(w, h)));
     masks_.push_back(c->cullingMask);
+    anyMask |= c->cullingMask;
   }
   becameVisible_.clear();
   for (Renderer* r : tested_) {
+    // A layer no camera sees needs no bounds.
+    const std::uint32_t layer = 1u << (r->Object().layer & 31);
     Vec3 center;
     float radius;
-    Mark(*r, BoundingSphere(*r, center, radius) && Seen(center, radius, 1u << (r->Object().layer & 31)));
+    Mark(*r, (layer & anyMask) && BoundingSphere(*r, center, radius) && Seen(center, radius, layer));
   }
   // A group's members are seen together, by the group's box.
   for (RenderGroup* g : groups_) {
     const Mat4& m = g->GetTransform().LocalToWorld();
     const Vec3 center = Vec3(m * Vec4(g->bounds.Center(), 1.0f));
-    const float scale2 = std::max(
-        {glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])), glm::dot(Vec3(m[2]), Vec3(m[2]))});
-    const bool seen = Seen(center, glm::length(g->bounds.Size()) * 0.5f * std::sqrt(scale2), g->layers_);
+    const bool seen = Seen(center, glm::length(g->bounds.Size()) * 0.5f * std::sqrt(LargestScale2(m)), g->layers_);
     if (seen == g->seen_ && !g->joined_) continue;  // every member's flag is already right
     for (Renderer* r : g->members_) Mark(*r, seen);
     g->seen_ = seen;

@@ -28,13 +28,18 @@ void Renderer::OnDeactivate() {
   if (auto* s = GetWorld().FindSubsystem<RenderSystem>()) s->Remove(*this);
 }
 
-const Mesh* MeshRenderer::GetMesh() const {
-  MeshHolder* holder = holder_.Get();
-  if (!holder) {
-    holder = Object().GetComponent<MeshHolder>();
-    holder_ = holder;
-  }
-  return holder ? holder->mesh.get() : nullptr;
+MeshHolder* MeshRenderer::FindHolder() const {
+  MeshHolder* holder = Object().GetComponent<MeshHolder>();
+  holder_ = holder;
+  return holder;
+}
+
+void MeshRenderer::CacheSphere(const Mesh& mesh) const {
+  const Bounds& b = mesh.GetBounds();
+  sphereMeshId_ = mesh.Id();
+  sphereVersion_ = mesh.Version();
+  sphereCenter_ = b.Center();
+  sphereRadius_ = glm::length(b.Size()) * 0.5f;
 }
 
 bool MeshRenderer::WorldBounds(Bounds& out) const {

@@ -80,4 +80,64 @@ TEST_F(VisibilityTest, OnlyCamerasThatSeeTheLayerCount) {
   EXPECT_EQ(counterWide.count, 1);
 }
 
+// The renderer keeps its mesh's sphere between frames: a new mesh, a mesh
+// edited in place and a holder that goes must each be culled by what is drawn now.
+TEST_F(VisibilityTest, CullsBySwappedEditedOrLostMeshes) {
+  // Off to the side: a unit box there is out of the half-screen's view, a box
+  // drawn 40 to the left of its object is in it.
+  SceneObject& thing = MakeThing({40, 0, 10});
+  auto* renderer = thing.GetComponent<MeshRenderer>();
+  auto* holder = thing.GetComponent<MeshHolder>();
+  auto shifted = MeshBuilder().Box({-40, 0, 0}, {1, 1, 1}, Color::White()).Build("Shifted");
+  World().RunFrames(1);
+  EXPECT_FALSE(renderer->IsVisible());
+
+  holder->mesh = shifted;
+  World().RunFrames(1);
+  EXPECT_TRUE(renderer->IsVisible());
+  holder->mesh = box;
+  World().RunFrames(1);
+  EXPECT_FALSE(renderer->IsVisible());
+
+  // The same mesh, moved in place: its new bounds count.
+  auto edited = std::make_shared<Mesh>(*box);
+  holder->mesh = edited;
+  World().RunFrames(1);
+  EXPECT_FALSE(renderer->IsVisible());
+  for (Vec3& p : edited->positions) p.x -= 40.0f;
+  edited->MarkChanged();
+  World().RunFrames(1);
+  EXPECT_TRUE(renderer->IsVisible());
+
+  // A holder destroyed, then a new one with a mesh out of view.
+  World().Destroy(*holder);  // still there until the frame's end
+  World().RunFrames(2);
+  EXPECT_FALSE(renderer->IsVisible());
+  thing.AddComponent<MeshHolder>(shifted);
+  World().RunFrames(1);
+  EXPECT_TRUE(renderer->IsVisible());
+}
+
+// The sphere test against a square 90° view from the origin along +z (near 0.3, far 300).
+TEST_F(VisibilityTest, SphereTestMeetsEveryPlane) {
+  camera->rect = {0, 0, 1, 1};
+  camera->fieldOfView = 90;
+  const Frustum f = Frustum::FromViewProjection(camera->ViewProjection(100, 100));
+  struct Case {
+    Vec3 center;
+    float radius;
+    bool inside;
+  };
+  const Case cases[] = {
+      {{0, 0, 10}, 1, true},    {{20, 0, 10}, 1, false}, {{20, 0, 10}, 8, true},  // right
+      {{-20, 0, 10}, 1, false}, {{0, 20, 10}, 1, false}, {{0, -20, 10}, 1, false},
+      {{0, -20, 10}, 8, true},  {{0, 0, -5}, 1, false},  {{0, 0, -5}, 6, true},  // near
+      {{0, 0, 310}, 4, false},  {{0, 0, 303}, 4, true},  {{0, 0, 10}, 0, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(f.IntersectsSphere(c.center, c.radius), c.inside)
+        << c.center.x << "," << c.center.y << "," << c.center.z << " r " << c.radius;
+  }
+}
+
 }  // namespace
