@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/PlacedSphere.h"
 
 namespace engine {
 
@@ -30,6 +31,7 @@ class RenderGroup : public Component {
  private:
   friend class RenderSystem;
   std::vector<Renderer*> members_;
+  PlacedSphere sphere_;         // the box's sphere in the world, as last placed
   std::size_t everJoined_ = 0;  // distinct renderers that have joined: the room kept in members_
   std::uint32_t layers_ = 0;    // the layer bits of the members it has had
   bool seen_ = false;           // in the last test; the members' flags follow it

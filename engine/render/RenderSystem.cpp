@@ -16,14 +16,6 @@ namespace engine {
 
 RenderSystem& RenderSystem::Of(World& world) { return world.GetSubsystem<RenderSystem>(); }
 
-namespace {
-// The square of the longest axis that `m` stretches: a sphere placed by it grows by its root.
-float LargestScale2(const Mat4& m) {
-  return std::max(
-      {glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])), glm::dot(Vec3(m[2]), Vec3(m[2]))});
-}
-}  // namespace
-
 // Lists keep each member's index in the member itself: adding and removing
 // cost O(1); a removal moves the last member into the freed place.
 template <class T>
@@ -138,18 +130,9 @@ void RenderSystem::LateFrame() {
 }
 
 // A sphere around what a renderer draws. Mesh renderers, the many, take a
-// short way: the sphere around the mesh's box (kept by the renderer) placed,
-// no world box.
+// short way: the sphere around the mesh's box, placed, no world box.
 bool RenderSystem::BoundingSphere(const Renderer& r, Vec3& center, float& radius) {
-  if (r.Kind() == RendererKind::Mesh) {
-    Vec3 local;
-    float halfDiagonal;
-    if (!static_cast<const MeshRenderer&>(r).LocalSphere(local, halfDiagonal)) return false;
-    const Mat4& m = r.GetTransform().LocalToWorld();
-    center = Vec3(m * Vec4(local, 1.0f));
-    radius = halfDiagonal * std::sqrt(LargestScale2(m));
-    return true;
-  }
+  if (r.Kind() == RendererKind::Mesh) return static_cast<const MeshRenderer&>(r).WorldSphere(center, radius);
   Bounds box;
   if (!r.WorldBounds(box)) return false;
   center = box.Center();
@@ -192,9 +175,8 @@ void RenderSystem::Visibility() {
   }
   // A group's members are seen together, by the group's box.
   for (RenderGroup* g : groups_) {
-    const Mat4& m = g->GetTransform().LocalToWorld();
-    const Vec3 center = Vec3(m * Vec4(g->bounds.Center(), 1.0f));
-    const bool seen = Seen(center, glm::length(g->bounds.Size()) * 0.5f * std::sqrt(LargestScale2(m)), g->layers_);
+    g->sphere_.Place(g->GetTransform().LocalToWorld(), g->bounds);
+    const bool seen = Seen(g->sphere_.center, g->sphere_.radius, g->layers_);
     if (seen == g->seen_ && !g->joined_) continue;  // every member's flag is already right
     for (Renderer* r : g->members_) Mark(*r, seen);
     g->seen_ = seen;

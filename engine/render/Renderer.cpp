@@ -34,12 +34,13 @@ MeshHolder* MeshRenderer::FindHolder() const {
   return holder;
 }
 
-void MeshRenderer::CacheSphere(const Mesh& mesh) const {
-  const Bounds& b = mesh.GetBounds();
-  sphereMeshId_ = mesh.Id();
-  sphereVersion_ = mesh.Version();
-  sphereCenter_ = b.Center();
-  sphereRadius_ = glm::length(b.Size()) * 0.5f;
+bool MeshRenderer::WorldSphere(Vec3& center, float& radius) const {
+  const Mesh* mesh = GetMesh();
+  if (!mesh || mesh->indices.empty()) return false;
+  sphere_.Place(GetTransform().LocalToWorld(), mesh->GetBounds());
+  center = sphere_.center;
+  radius = sphere_.radius;
+  return true;
 }
 
 bool MeshRenderer::WorldBounds(Bounds& out) const {

@@ -7,7 +7,6 @@
 // RenderSystem, which tests it against the cameras each frame: the first frame
 // a camera sees it after a time unseen, every component of its scene object
 // gets OnBecameVisible.
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "engine/core/Handle.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/PlacedSphere.h"
 
 namespace engine {
 
@@ -81,27 +81,15 @@ class MeshRenderer : public Renderer {
     return holder ? holder->mesh.get() : nullptr;
   }
   bool WorldBounds(Bounds& out) const override;
-  // A sphere around the mesh in the object's own space: the centre of its box
-  // and half the box's diagonal; false when it draws nothing. Kept from frame
-  // to frame while the holder holds the same mesh at the same version.
-  bool LocalSphere(Vec3& center, float& radius) const {
-    const Mesh* mesh = GetMesh();
-    if (!mesh || mesh->indices.empty()) return false;
-    if (mesh->Id() != sphereMeshId_ || mesh->Version() != sphereVersion_) CacheSphere(*mesh);
-    center = sphereCenter_;
-    radius = sphereRadius_;
-    return true;
-  }
+  // The sphere around the mesh's box where the object places it; false when it
+  // draws nothing. Kept from frame to frame while the box and the placement stay.
+  bool WorldSphere(Vec3& center, float& radius) const;
 
  private:
   MeshHolder* FindHolder() const;
-  void CacheSphere(const Mesh& mesh) const;
 
   mutable Ref<MeshHolder> holder_;
-  mutable std::uint64_t sphereMeshId_ = 0;  // mesh ids start at 1: nothing is cached at first
-  mutable std::uint32_t sphereVersion_ = 0;
-  mutable Vec3 sphereCenter_{0.0f};
-  mutable float sphereRadius_ = 0.0f;
+  mutable PlacedSphere sphere_;
 };
 
 }  // namespace engine

@@ -61,6 +61,21 @@ TEST_F(RenderGroupTest, MembersAreSeenExactlyWhenTheGroupsBoxIs) {
   for (Transform* c : row.transform.Children()) EXPECT_EQ(c->Object().GetComponent<SeenCounter>()->count, 2);
 }
 
+// The group's sphere is kept between frames: a box edited in place, or a
+// group that grows, counts from the next test.
+TEST_F(RenderGroupTest, AGroupsEditedBoxCountsAtOnce) {
+  SceneObject& row = MakeRow({60, 0, 10}, 3);  // the group's box out of view
+  auto* group = row.GetComponent<RenderGroup>();
+  World().RunFrames(1);
+  EXPECT_EQ(Seen(row), 0);
+  group->bounds = {{-61, -0.5f, -0.5f}, {-59, 0.5f, 0.5f}};  // now round the world's middle
+  World().RunFrames(1);
+  EXPECT_EQ(Seen(row), 3);
+  row.transform.SetLocalScale(Vec3(0.1f));  // shrunk towards its place off to the side
+  World().RunFrames(1);
+  EXPECT_EQ(Seen(row), 0);
+}
+
 TEST_F(RenderGroupTest, AMemberThatLeavesAndComesBackReportsAgain) {
   SceneObject& row = MakeRow({0, 0, 10}, 3);
   World().RunFrames(2);
