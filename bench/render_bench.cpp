@@ -13,15 +13,7 @@
 //     --callgrind-out-file=cg.%p build/release/bench/render_bench --benchmark_filter=DrawCallgrind/1
 // (1: low shadows, 0: off); each thread's file then holds its share in its "totals" line.
 #include <benchmark/benchmark.h>
-// valgrind's header marks the frames to count; without it the marks do nothing.
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#else
-#define CALLGRIND_ZERO_STATS
-#define CALLGRIND_START_INSTRUMENTATION
-#define CALLGRIND_STOP_INSTRUMENTATION
-#define CALLGRIND_DUMP_STATS_AT(label) static_cast<void>(label)
-#endif
+#include "bench/Callgrind.h"
 #include <epoxy/gl.h>
 #include <sys/resource.h>
 

@@ -17,16 +17,7 @@
 // trigger reports), and one that drops through deep water or off the back edge
 // is put back on a lane behind it.
 #include <benchmark/benchmark.h>
-// valgrind's header marks the frames to count; without it (valgrind not
-// installed) the marks do nothing and the benchmark still runs.
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#else
-#define CALLGRIND_ZERO_STATS
-#define CALLGRIND_START_INSTRUMENTATION
-#define CALLGRIND_STOP_INSTRUMENTATION
-#define CALLGRIND_DUMP_STATS_AT(label) static_cast<void>(label)
-#endif
+#include "bench/Callgrind.h"
 
 #include <chrono>
 #include <cmath>
