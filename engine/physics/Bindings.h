@@ -31,12 +31,24 @@ struct ColliderBinding {
   btTransform local;  // its placement in the group
 };
 
+// The shape of a group. Its bound is the union of its children's boxes, which
+// the root of the children's tree already holds (each box is placed there as
+// it is added or moved, and every branch is merged again when a child goes):
+// reading it there gives the very values of a recount over every child, at no
+// cost, where the library's own recount visits them all (a pool of some 150
+// trees, for each tree that leaves it).
+class GroupShape final : public btCompoundShape {
+ public:
+  GroupShape() : btCompoundShape(true) {}
+  void recalculateLocalAabb() override;
+};
+
 // Solid static colliders that share a parent (the cells of a lane, the trees
 // on it) and a layer are one Bullet object: moving the parent moves one object.
 struct StaticGroup {
   const Transform* parent = nullptr;
   int layer = 0;
-  btCompoundShape compound{true};
+  GroupShape compound;
   btCollisionObject object;
   std::vector<Collider*> children;  // in the compound's order
   bool inWorld = false;

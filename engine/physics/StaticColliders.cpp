@@ -49,6 +49,16 @@ RigidBody* NearestBody(const Collider& c) {
   return nullptr;
 }
 
+void GroupShape::recalculateLocalAabb() {
+  if (const btDbvtNode* root = getDynamicAabbTree()->m_root) {
+    m_localAabbMin = root->volume.Mins();
+    m_localAabbMax = root->volume.Maxs();
+  } else {
+    m_localAabbMin.setValue(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);  // as the library leaves an empty one
+    m_localAabbMax.setValue(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
+  }
+}
+
 namespace {
 
 // A collider's placement in its group: relative to the parent, so that it does

@@ -1,6 +1,7 @@
 // Static colliders: following their transforms, leaving the simulation, layers.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "tests/engine/physics/PhysicsScene.h"
@@ -83,6 +84,65 @@ TEST_F(CollidersTest, LayersThatIgnoreEachOtherNeverMeet) {
   Physics::IgnoreLayerCollision(kCharacter, kGround);
   World().RunSeconds(0.5);
   EXPECT_LT(Body(held).Position().y, 0.0f);
+}
+
+// The cells of a lane are one object in the simulation, found by a bound round
+// them all: the bound must follow every cell that leaves, moves or comes back,
+// or a body would miss the cell it lands on (or a sweep the cell it meets).
+TEST_F(CollidersTest, ALanesBoundFollowsItsCells) {
+  constexpr int kCharacter = 3, kGround = 4;
+  using Cells = std::vector<SceneObject*>;
+  struct Case {
+    const char* name;
+    std::function<void(engine::World&, Cells&)> change;
+    float x;     // where a body is put afterwards
+    bool solid;  // whether a cell is there
+  };
+  const auto off = [](SceneObject* cell) { cell->SetActive(false); };
+  const auto moveTo = [](SceneObject* cell, float x) { cell->transform.SetLocalPosition({x, 0, 0}); };
+  const std::vector<Case> cases = {
+      {"the end cell leaves", [&](engine::World&, Cells& cells) { off(cells[4]); }, 4, false},
+      {"the end cell becomes a trigger",
+       [](engine::World&, Cells& cells) { cells[4]->GetComponent<BoxCollider>()->SetTrigger(true); }, 4, false},
+      {"a cell moves past the end", [&](engine::World&, Cells& cells) { moveTo(cells[2], -20); }, -20, true},
+      {"a cell moves away after leaving",
+       [&](engine::World&, Cells& cells) {
+         off(cells[2]);
+         moveTo(cells[2], 7);
+       },
+       7, false},
+      {"a cell leaves and comes back elsewhere",
+       [&](engine::World& w, Cells& cells) {
+         off(cells[4]);
+         w.RunFrames(3);
+         moveTo(cells[4], -20);
+         cells[4]->SetActive(true);
+       },
+       -20, true},
+      {"the end cells leave in one frame, one comes back",
+       [&](engine::World&, Cells& cells) {
+         off(cells[4]);
+         off(cells[3]);
+         cells[4]->SetActive(true);
+       },
+       3, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    SceneObject& lane = World().CreateObject("lane");
+    Cells cells;
+    for (int x = 0; x < 5; ++x) cells.push_back(&Cell({x, 0, 0}, &lane.transform, kGround));
+    World().RunFrames(3);
+    c.change(World(), cells);
+    World().RunFrames(3);
+
+    SceneObject& dropped = Character({c.x, 0.85f, 0}, kCharacter);
+    World().RunSeconds(0.5);
+    EXPECT_EQ(Body(dropped).Position().y > 0.7f, c.solid) << "y " << Body(dropped).Position().y;
+    EXPECT_EQ(Physics::SphereCast({c.x, 2, 0}, 0.3f, {0, -1, 0}, 2.0f, LayerBit(kGround), TriggerRule::Ignore),
+              c.solid);
+  }
 }
 
 TEST_F(CollidersTest, ACharacterFallsOntoACellThatMovedUnderIt) {
