@@ -565,6 +565,7 @@ bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float d
   const float length = glm::length(direction);
   if (length <= 1e-5f || distance <= 0.0f || radius <= 0.0f) return false;
   const Vec3 end = origin + direction / length * distance;
+  PlaceQueuedGroups();  // a tree placed this frame is in the way already
   SweepCallback cb;
   cb.mask = mask;
   cb.hitTriggers = rule == TriggerRule::Collide || (rule == TriggerRule::UseWorldDefault && queriesHitTriggers_);

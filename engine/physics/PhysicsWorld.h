@@ -25,6 +25,7 @@ namespace engine {
 class World;
 class Collider;
 class RigidBody;
+struct StaticGroup;
 
 class PhysicsWorld final : public Subsystem {
  public:
@@ -84,6 +85,8 @@ class PhysicsWorld final : public Subsystem {
   void RemoveStatic(Collider& c);
   void JoinGroup(Collider& c);
   void LeaveGroup(Collider& c);
+  void QueueGroup(StaticGroup& g);
+  void PlaceQueuedGroups() const;  // brings the broadphase up to date: a cache, nothing seen changes
   void FollowMovedTransforms();
   void PlaceBodyAtTransform(RigidBody& b);
   void GatherReports();

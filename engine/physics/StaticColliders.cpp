@@ -188,7 +188,7 @@ void PhysicsWorld::JoinGroup(Collider& c) {
   g.children.push_back(&c);
   g.object.setWorldTransform(GroupPlacement(g));
   if (g.inWorld) {
-    impl_->dynamics.updateSingleAabb(&g.object);
+    QueueGroup(g);
     return;
   }
   g.object.forceActivationState(ISLAND_SLEEPING);
@@ -216,7 +216,28 @@ void PhysicsWorld::LeaveGroup(Collider& c) {
     return;
   }
   g.compound.recalculateLocalAabb();
-  impl_->dynamics.updateSingleAabb(&g.object);
+  QueueGroup(g);
+}
+
+// A group's place in the broadphase is refreshed once, whatever joined, left or
+// moved since the last time: at the next step, or before a sweep looks at it.
+void PhysicsWorld::QueueGroup(StaticGroup& g) {
+  if (g.queued) return;
+  g.queued = true;
+  impl_->movedGroups.push_back(&g);
+}
+
+void PhysicsWorld::PlaceQueuedGroups() const {
+  Impl& m = *impl_;
+  for (StaticGroup* g : m.movedGroups) {
+    if (g->inWorld) {
+      if (g->reshaped) g->compound.recalculateLocalAabb();
+      g->object.setWorldTransform(GroupPlacement(*g));
+      m.dynamics.updateSingleAabb(&g->object);
+    }
+    g->queued = g->reshaped = false;
+  }
+  m.movedGroups.clear();
 }
 
 // Frame step 1 of a physics step: static colliders (and groups) follow the
@@ -251,25 +272,14 @@ void PhysicsWorld::FollowMovedTransforms() {
           g->compound.updateChildTransform(b.child, local, false);
           g->reshaped = true;
         }
-        if (!g->queued) {
-          g->queued = true;
-          m.movedGroups.push_back(g);
-        }
+        QueueGroup(*g);
       } else if (b.inWorld) {
         b.object.setWorldTransform(Placement(t->TransformPoint(c->Center()), t->Rotation()));
         m.dynamics.updateSingleAabb(&b.object);
       }
     }
   }
-  for (StaticGroup* g : m.movedGroups) {
-    if (g->inWorld) {
-      if (g->reshaped) g->compound.recalculateLocalAabb();
-      g->object.setWorldTransform(GroupPlacement(*g));
-      m.dynamics.updateSingleAabb(&g->object);
-    }
-    g->queued = g->reshaped = false;
-  }
-  m.movedGroups.clear();
+  PlaceQueuedGroups();
   if (m.groupEmptied) {
     std::erase_if(m.groups, [](const auto& g) { return g->children.empty(); });
     m.groupEmptied = false;

@@ -1,6 +1,9 @@
 // Sphere sweeps against layer masks, with the rule for triggers.
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <vector>
+
 #include "game/world/Playfield.h"
 #include "tests/engine/physics/PhysicsScene.h"
 
@@ -52,6 +55,48 @@ TEST_F(SweepsTest, MasksAndTheTriggerRuleChooseWhatCounts) {
     EXPECT_EQ(Physics::SphereCast({c.x, 0.5f, 0}, 0.4f, {0, 0, 1}, 1.0f, c.mask, c.rule), c.hits)
         << "x " << c.x << " mask " << c.mask << " rule " << static_cast<int>(c.rule) << " default "
         << c.worldHitsTriggers;
+  }
+}
+
+// A hop's check comes in the frame a lane is laid, before the next step: the
+// trees placed, taken away or turned into triggers by then count as they are now.
+TEST_F(SweepsTest, ASweepSeesTheTreesOfThisFrameBeforeAnyStep) {
+  constexpr int kTrees = Playfield::Layer::Obstacles;
+  struct Case {
+    const char* name;
+    std::function<void(SceneObject& pool, SceneObject& tree)> change;
+    bool hits;
+  };
+  const std::vector<Case> cases = {
+      {"a tree made", [&](SceneObject& pool, SceneObject&) { Cell({-20, 0.5f, 1.5f}, &pool.transform, kTrees); },
+       true},
+      {"a tree out of the pool", [](SceneObject&, SceneObject& tree) { tree.SetActive(true); }, true},
+      {"a tree back in the pool",
+       [](SceneObject&, SceneObject& tree) {
+         tree.SetActive(true);
+         tree.SetActive(false);
+       },
+       false},
+      {"a tree made a trigger",
+       [](SceneObject&, SceneObject& tree) {
+         tree.SetActive(true);
+         tree.GetComponent<BoxCollider>()->SetTrigger(true);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    SceneObject& pool = World().CreateObject("pool");
+    for (int x = 0; x < 4; ++x) Cell({x, 0.5f, 1.5f}, &pool.transform, kTrees);
+    SceneObject& tree = Cell({-20, 0.5f, 1.5f}, &pool.transform, kTrees);
+    tree.SetActive(false);
+    World().RunFrames(3);
+    const std::uint64_t steps = Steps();
+    c.change(pool, tree);
+    EXPECT_EQ(Physics::SphereCast({-20, 0.5f, 0}, 0.4f, {0, 0, 1}, 1.0f, LayerBit(kTrees), TriggerRule::Ignore),
+              c.hits);
+    EXPECT_EQ(Steps(), steps);
   }
 }
 
