@@ -528,8 +528,12 @@ void AudioEngine::FollowObjects() {
     float gain = 1.0f, pan = 0.0f;
     Placement(*i.event, *object, ear, gain, pan);
     if (std::abs(gain - i.gain) < 1e-4f && std::abs(pan - i.pan) < 1e-4f) continue;
+    // Out of reach before and still: the voice's gains are 0 whatever its pan,
+    // so the mixer is told nothing (a lane of traffic far off costs no commands).
+    const bool unheard = gain == 0.0f && i.gain == 0.0f;
     i.gain = gain;
     i.pan = pan;
+    if (unheard) continue;
     MixerCommand c;
     c.type = MixerCommand::Type::SetGainPan;
     c.voice = static_cast<std::uint16_t>(i.voice);

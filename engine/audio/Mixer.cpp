@@ -171,30 +171,63 @@ void Mixer::Mix(float* out, int frames) {
   }
 }
 
+// The same steps as the blocks of Mix take, voice by voice instead of block by
+// block: the thread that advances is the one that sends, so every command is in
+// before the first block and no later block would find one. A voice moves on a
+// block at a time (its position and fade rounded as Mix's blocks round them);
+// its end is reported as the blocks would meet it: by block, then by slot.
 void Mixer::Advance(int frames) {
-  while (frames > 0) {
-    const int n = std::min(frames, kBlock);
-    ApplyCommands();
-    for (std::uint64_t left = activeVoices_; left != 0; left &= left - 1) {
-      const int i = std::countr_zero(left);
-      Voice& v = voices_[i];
-      v.gainL = v.targetL;
-      v.gainR = v.targetR;
-      v.envelope = std::clamp(v.envelope + v.envelopeStep * static_cast<float>(n), 0.0f, 1.0f);
-      v.position += static_cast<double>(v.rate) * n;
-      if (v.position >= v.length) {
-        if (!v.loop) {
-          Finish(i);
-          continue;
+  if (frames <= 0) return;
+  ApplyCommands();
+  const int blocks = (frames + kBlock - 1) / kBlock;
+  const int lastBlock = frames - (blocks - 1) * kBlock;
+  int endBlock[kVoices];
+  std::uint64_t ended = 0;
+  for (std::uint64_t left = activeVoices_; left != 0; left &= left - 1) {
+    const int i = std::countr_zero(left);
+    Voice& v = voices_[i];
+    v.gainL = v.targetL;
+    v.gainR = v.targetR;
+    const double length = v.length;
+    const double fullStep = static_cast<double>(v.rate) * kBlock, lastStep = static_cast<double>(v.rate) * lastBlock;
+    const float envelopeStep = v.envelopeStep;
+    // A step of 0 leaves the envelope (always within 0..1) exactly as it is.
+    const bool fading = envelopeStep != 0.0f;
+    const bool loop = v.loop, stopping = v.stopping;
+    double position = v.position;
+    float envelope = v.envelope;
+    for (int b = 0; b < blocks; ++b) {
+      const bool last = b + 1 == blocks;
+      if (fading) envelope = std::clamp(envelope + envelopeStep * static_cast<float>(last ? lastBlock : kBlock), 0.0f, 1.0f);
+      position += last ? lastStep : fullStep;
+      bool ends = stopping && envelope <= 0.0f;
+      if (position >= length) {
+        if (loop) {
+          position = std::fmod(position, length);
+        } else {
+          ends = true;
         }
-        v.position = std::fmod(v.position, static_cast<double>(v.length));
       }
-      if (v.stopping && v.envelope <= 0.0f) Finish(i);
+      if (ends) {
+        endBlock[i] = b;
+        ended |= std::uint64_t{1} << i;
+        break;
+      }
     }
-    busVolume_[0] = busTarget_[0];
-    busVolume_[1] = busTarget_[1];
-    frames -= n;
+    v.position = position;
+    v.envelope = envelope;
   }
+  while (ended != 0) {
+    int first = std::countr_zero(ended);
+    for (std::uint64_t left = ended; left != 0; left &= left - 1) {
+      const int i = std::countr_zero(left);
+      if (endBlock[i] < endBlock[first]) first = i;
+    }
+    Finish(first);
+    ended &= ~(std::uint64_t{1} << first);
+  }
+  busVolume_[0] = busTarget_[0];
+  busVolume_[1] = busTarget_[1];
 }
 
 }  // namespace engine

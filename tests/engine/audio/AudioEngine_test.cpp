@@ -200,6 +200,28 @@ TEST_F(AudioEngineTest, SoundsFadeWithDistanceFromAListenerInTheScene) {
   EXPECT_NEAR(Measure(mix, 1.6, 2.0).Rms(), unheard, 0.02f);
 }
 
+// Out of reach a sound is silent wherever it goes; back in reach it is heard
+// from where it is now, not from where it went out.
+TEST_F(AudioEngineTest, ASoundBackInReachIsHeardFromItsSideNow) {
+  SceneObject& camera = Emitter();
+  camera.AddComponent<AudioListener>();
+  Capture();
+  SceneObject& car = Emitter(Vec3(4, 0, 0));  // in reach, on the right
+  AudioEvent("Engine").Post(car);
+  World().RunFrames(15);
+  car.transform.SetPosition(Vec3(12, 0, 0));  // out of reach on the right
+  World().RunFrames(15);
+  car.transform.SetPosition(Vec3(-12, 0, 0));  // round to the left, still out of reach
+  World().RunFrames(15);
+  car.transform.SetPosition(Vec3(-4, 0, 0));  // back in reach, on the left
+  World().RunFrames(15);
+  const auto mix = Finish();
+  const Level right = Measure(mix, 0.05, 0.25), gone = Measure(mix, 0.27, 0.75), left = Measure(mix, 0.77, 1.0);
+  EXPECT_GT(right.rmsRight, 2 * right.rmsLeft);
+  EXPECT_EQ(gone.peak, 0.0f);
+  EXPECT_GT(left.rmsLeft, 2 * left.rmsRight);
+}
+
 TEST_F(AudioEngineTest, CaptureRepeatsExactly) {
   auto run = [this](const std::filesystem::path& path) {
     EXPECT_TRUE(Audio().UseWavFile(path));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -90,5 +91,57 @@ TEST_P(MixerTest, ARestartedSlotEndsOnlyForItsNewStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AdvancedAndMixed, MixerTest, testing::Bool());
+
+// A frame's worth of silent advance at once must leave the voices where advancing
+// them block by block does: the same ends in the same order (by block, then by
+// slot) and the same positions and fades, heard in the mix that follows.
+TEST(MixerAdvance, OneLongStepMatchesItsBlocks) {
+  std::vector<float> ramp(3000);
+  for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<float>(i % 97) / 97.0f - 0.5f;
+  auto start = [&](int voice, std::uint32_t length, bool loop, float rate, float fade) {
+    MixerCommand c = StartOf(voice, 1, length, loop);
+    c.samples = ramp.data();
+    c.rate = rate;
+    c.fadeSeconds = fade;
+    c.gain = 0.3f;
+    return c;
+  };
+  auto story = [&](Mixer& m) {
+    m.Send(start(40, 300, false, 1.0f, 0.0f));    // ends in the second block
+    m.Send(start(6, 2900, false, 3.7f, 0.0f));    // ends in the fourth
+    m.Send(start(2, 2900, false, 4.8f, 0.0f));    // ends in the third: after 40, before 6
+    m.Send(start(11, 1000, true, 1.0594f, 0.01f));  // a detuned loop fading in
+    m.Send(start(12, 700, true, 0.9439f, 0.0f));
+  };
+  Mixer whole, blocks;
+  story(whole);
+  story(blocks);
+  auto stop = [](Mixer& m) {
+    MixerCommand c = StopOf(12, 1);
+    c.fadeSeconds = 0.012f;  // ends part way through the next frame
+    m.Send(c);
+  };
+  auto blockwise = [](Mixer& m, int frames) {
+    for (; frames > 0; frames -= Mixer::kBlock) m.Advance(std::min(frames, Mixer::kBlock));
+  };
+  EndList wholeEnds, blockEnds;
+  for (int frame = 0; frame < 3; ++frame) {
+    if (frame == 1) {
+      stop(whole);
+      stop(blocks);
+    }
+    whole.Advance(800);
+    blockwise(blocks, 800);
+    for (const auto& e : Ends(whole)) wholeEnds.push_back(e);
+    for (const auto& e : Ends(blocks)) blockEnds.push_back(e);
+  }
+  EXPECT_EQ(wholeEnds, (EndList{{40, 1}, {2, 1}, {6, 1}, {12, 1}}));
+  EXPECT_EQ(wholeEnds, blockEnds);
+  std::vector<float> a(2 * 700), b(2 * 700);
+  whole.Mix(a.data(), 700);
+  blocks.Mix(b.data(), 700);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, std::vector<float>(a.size(), 0.0f));  // the loop still sounds
+}
 
 }  // namespace
