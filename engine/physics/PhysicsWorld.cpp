@@ -82,6 +82,8 @@ std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
   return a < b ? (std::uint64_t{a} << 32) | b : (std::uint64_t{b} << 32) | a;
 }
 
+constexpr float kSweepSlack = 0.05f;  // beyond a sweep's own reach, where a touch may still be found
+
 // A sweep that honours a layer mask and the rule for triggers, and names the child hit.
 struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
   LayerMask mask = kAllLayers;
@@ -571,7 +573,23 @@ bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float d
   cb.hitTriggers = rule == TriggerRule::Collide || (rule == TriggerRule::UseWorldDefault && queriesHitTriggers_);
   btSphereShape sphere(radius);
   const btQuaternion none(0, 0, 0, 1);
-  impl_->dynamics.convexSweepTest(&sphere, btTransform(none, ToBt(origin)), btTransform(none, ToBt(end)), cb);
+  const btTransform from(none, ToBt(origin)), to(none, ToBt(end));
+  // Every collider the sphere may touch has its bound across the sweep's box
+  // (widened a little, as a touch is found within a small tolerance). A sweep is
+  // short and its mask names a layer or two: the colliders are tried one by one,
+  // those on other layers at the cost of a test, rather than the broadphase's
+  // trees walked along the sweep.
+  const btVector3 reach(radius + kSweepSlack, radius + kSweepSlack, radius + kSweepSlack);
+  const btVector3 low = ToBt(glm::min(origin, end)) - reach, high = ToBt(glm::max(origin, end)) + reach;
+  const btCollisionObjectArray& objects = impl_->dynamics.getCollisionObjectArray();
+  for (int i = 0; i < objects.size() && cb.m_closestHitFraction > 0.0f; ++i) {
+    btCollisionObject* o = objects[i];
+    btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    if (!cb.needsCollision(proxy) || !TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax)) {
+      continue;
+    }
+    btCollisionWorld::objectQuerySingle(&sphere, from, to, o, o->getCollisionShape(), o->getWorldTransform(), cb, 0.0f);
+  }
   if (!cb.hasHit()) return false;
   if (hit) {
     hit->point = FromBt(cb.point);

@@ -58,6 +58,41 @@ TEST_F(SweepsTest, MasksAndTheTriggerRuleChooseWhatCounts) {
   }
 }
 
+// A long sweep meets a tree anywhere along it, a graze as much as a head-on
+// touch, and in any direction; a sweep passing just wide of it does not.
+TEST_F(SweepsTest, ASweepMeetsATreeAnywhereAlongItAndNothingJustWideOfIt) {
+  constexpr int kTrees = Playfield::Layer::Obstacles;
+  constexpr float kRadius = 0.4f, kHalf = 0.5f, kReach = kRadius + kHalf;
+  const Vec3 tree{12, 0.5f, -7};
+  Cell(tree, nullptr, kTrees);
+  World().RunFrames(2);
+  struct Case {
+    Vec3 direction;
+    float side;  // how far from the tree's centre line the sweep passes
+    bool hits;
+  };
+  const Case cases[] = {
+      {{1, 0, 0}, 0, true},
+      {{-1, 0, 0}, 0, true},
+      {{0, 0, 1}, 0, true},
+      {{0, 0, -1}, 0, true},
+      {{1, 0, 0}, kReach - 0.01f, true},
+      {{1, 0, 0}, kReach + 0.01f, false},
+      {{0, 0, -1}, -kReach + 0.01f, true},
+      {{0, 0, -1}, -kReach - 0.01f, false},
+  };
+  for (const Case& c : cases) {
+    const Vec3 across{c.direction.z, 0, -c.direction.x};  // square to the sweep, in the ground's plane
+    const Vec3 origin = tree - c.direction * 20.0f + across * c.side;
+    CastHit hit;
+    SCOPED_TRACE(testing::Message() << "direction " << c.direction.x << "," << c.direction.z << " side " << c.side);
+    ASSERT_EQ(Physics::SphereCast(origin, kRadius, c.direction, hit, 30.0f, LayerBit(kTrees)), c.hits);
+    if (c.hits && c.side == 0) {
+      EXPECT_NEAR(hit.distance, 20.0f - kReach, 1e-3f);
+    }
+  }
+}
+
 // A hop's check comes in the frame a lane is laid, before the next step: the
 // trees placed, taken away or turned into triggers by then count as they are now.
 TEST_F(SweepsTest, ASweepSeesTheTreesOfThisFrameBeforeAnyStep) {
@@ -68,7 +103,10 @@ TEST_F(SweepsTest, ASweepSeesTheTreesOfThisFrameBeforeAnyStep) {
     bool hits;
   };
   const std::vector<Case> cases = {
-      {"a tree made", [&](SceneObject& pool, SceneObject&) { Cell({-20, 0.5f, 1.5f}, &pool.transform, kTrees); },
+      {"a tree made",
+       [&](SceneObject& pool, SceneObject&) {
+         Cell({-20, 0.5f, 1.5f}, &pool.transform, kTrees);
+       },
        true},
       {"a tree out of the pool", [](SceneObject&, SceneObject& tree) { tree.SetActive(true); }, true},
       {"a tree back in the pool",
