@@ -68,7 +68,14 @@ Frustum Frustum::FromViewProjection(const Mat4& m) {
   f.planes[3] = row(3) - row(1);  // top
   f.planes[4] = row(3) + row(2);  // near
   f.planes[5] = row(3) - row(2);  // far
-  for (Vec4& p : f.planes) p /= glm::length(Vec3(p));
+  for (int i = 0; i < 6; ++i) {
+    Vec4& p = f.planes[i];
+    p /= glm::length(Vec3(p));
+    f.x[i] = Lanes{p.x, p.x, p.x, p.x};
+    f.y[i] = Lanes{p.y, p.y, p.y, p.y};
+    f.z[i] = Lanes{p.z, p.z, p.z, p.z};
+    f.w[i] = Lanes{p.w, p.w, p.w, p.w};
+  }
   for (int i = 0; i < 8; ++i) {
     const Vec4 p = i < 6 ? f.planes[i] : Vec4(0.0f, 0.0f, 0.0f, std::numeric_limits<float>::max());
     f.a[i / 4][i % 4] = p.x;

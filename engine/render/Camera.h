@@ -21,9 +21,12 @@ struct Frustum {
   // Four floats in one register (GCC and clang): the sphere test, run for
   // every renderer, takes four planes at a time instead of one.
   using Lanes = float __attribute__((vector_size(16)));
+  using LaneMask = std::int32_t __attribute__((vector_size(16)));  // all ones or all zeros a lane
   Vec4 planes[6];
   // The planes again, one component per array, padded with two that pass everything.
   Lanes a[2], b[2], c[2], d[2];
+  // Each plane's components, each in all four lanes: for four spheres at a time.
+  Lanes x[6], y[6], z[6], w[6];
 
   static Frustum FromViewProjection(const Mat4& viewProjection);
   bool Intersects(const Bounds& box) const;
@@ -32,6 +35,13 @@ struct Frustum {
     const auto outside1 = a[1] * center.x + b[1] * center.y + c[1] * center.z + d[1] < -radius;
     const auto outside = outside0 | outside1;
     return (outside[0] | outside[1] | outside[2] | outside[3]) == 0;
+  }
+  // Four spheres at a time, one a lane: all ones where IntersectsSphere says true.
+  LaneMask IntersectsSpheres(Lanes cx, Lanes cy, Lanes cz, Lanes radius) const {
+    const Lanes below = -radius;
+    LaneMask outside = x[0] * cx + y[0] * cy + z[0] * cz + w[0] < below;
+    for (int i = 1; i < 6; ++i) outside |= x[i] * cx + y[i] * cy + z[i] * cz + w[i] < below;
+    return ~outside;
   }
 };
 

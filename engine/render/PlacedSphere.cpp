@@ -9,7 +9,7 @@ void PlacedSphere::Recompute(const Mat4& m, const Bounds& local) {
   placement_ = m;
   local_ = local;
   valid_ = true;
-  center = Vec3(m * Vec4(local.Center(), 1.0f));
+  center = PlacedCenter(m, local);
   // The box's half diagonal, stretched by the longest axis of the matrix.
   const float scale2 =
       std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])), glm::dot(Vec3(m[2]), Vec3(m[2]))});

@@ -140,43 +140,85 @@ bool RenderSystem::BoundingSphere(const Renderer& r, Vec3& center, float& radius
   return true;
 }
 
-bool RenderSystem::Seen(Vec3 center, float radius, std::uint32_t layers) const {
-  for (std::size_t i = 0; i < frustums_.size(); ++i) {
-    if ((masks_[i] & layers) && frustums_[i].IntersectsSphere(center, radius)) return true;
-  }
-  return false;
-}
+namespace {
+bool Any(Frustum::LaneMask m) { return (m[0] | m[1] | m[2] | m[3]) != 0; }
+}  // namespace
 
-void RenderSystem::Mark(Renderer& r, bool seen) {
+inline void RenderSystem::Mark(Renderer& r, bool seen) {
   if (seen && !r.visible_) becameVisible_.push_back(r.Object().GetHandle());
   r.visible_ = seen;
 }
 
-void RenderSystem::Visibility() {
+// Each camera's frustum, once a frame: cameras move every frame.
+void RenderSystem::PrepareViews() {
   camerasSorted_ = false;  // depths may have changed since the last frame
   const int w = world_.screen.width, h = world_.screen.height;
   frustums_.clear();
   masks_.clear();
-  std::uint32_t anyMask = 0;  // the layers some camera sees
+  anyMask_ = 0;
   for (const Camera* c : Cameras()) {
     const Rect pixels = c->PixelRect(w, h);
     if (pixels.width <= 0 || pixels.height <= 0) continue;
-    frustums_.push_back(Frustum::FromViewProjection(c->ViewProjection(w, h)));
+    const Mat4 viewProjection = c->ProjectionMatrix(pixels.width / pixels.height) * c->ViewMatrix();
+    frustums_.push_back(Frustum::FromViewProjection(viewProjection));
     masks_.push_back(c->cullingMask);
-    anyMask |= c->cullingMask;
+    anyMask_ |= c->cullingMask;
   }
-  becameVisible_.clear();
+}
+
+void RenderSystem::PutSphere(std::size_t index, Vec3 center, float radius, std::uint32_t layers) {
+  SphereBlock& b = spheres_[index / 4];
+  const std::size_t lane = index % 4;
+  b.x[lane] = center.x;
+  b.y[lane] = center.y;
+  b.z[lane] = center.z;
+  b.radius[lane] = radius;
+  b.layers[lane] = static_cast<std::int32_t>(layers);
+}
+
+// Every sphere against every camera, four spheres at a time: seen by a camera
+// that sees one of its layers and whose frustum it reaches into. A block that
+// every camera so far has settled (seen, or a layer no camera sees) is not tested again.
+void RenderSystem::TestSpheres() {
+  for (SphereBlock& b : spheres_) b.seen = Frustum::LaneMask{0, 0, 0, 0};
+  for (std::size_t f = 0; f < frustums_.size(); ++f) {
+    const Frustum& frustum = frustums_[f];
+    const auto mask = static_cast<std::int32_t>(masks_[f]);
+    for (SphereBlock& b : spheres_) {
+      const Frustum::LaneMask sees = (b.layers & mask) != 0;
+      if (!Any(sees & ~b.seen)) continue;
+      b.seen |= sees & frustum.IntersectsSpheres(b.x, b.y, b.z, b.radius);
+    }
+  }
+}
+
+void RenderSystem::Visibility() {
+  PrepareViews();
+  const std::size_t count = tested_.size() + groups_.size();
+  const std::size_t blocks = (count + 3) / 4;
+  if (blocks > spheres_.capacity()) spheres_.reserve(2 * blocks);  // play rarely grows it
+  spheres_.resize(blocks);
+  if (blocks > 0) spheres_.back().layers = Frustum::LaneMask{0, 0, 0, 0};  // lanes past the end
+  std::size_t index = 0;
   for (Renderer* r : tested_) {
     // A layer no camera sees needs no bounds.
-    const std::uint32_t layer = 1u << (r->Object().layer & 31);
-    Vec3 center;
-    float radius;
-    Mark(*r, (layer & anyMask) && BoundingSphere(*r, center, radius) && Seen(center, radius, layer));
+    std::uint32_t layer = 1u << (r->Object().layer & 31);
+    Vec3 center{0.0f};
+    float radius = 0.0f;
+    if (!(layer & anyMask_) || !BoundingSphere(*r, center, radius)) layer = 0;
+    PutSphere(index++, center, radius, layer);
   }
-  // A group's members are seen together, by the group's box.
   for (RenderGroup* g : groups_) {
     g->sphere_.Place(g->GetTransform().LocalToWorld(), g->bounds);
-    const bool seen = Seen(g->sphere_.center, g->sphere_.radius, g->layers_);
+    PutSphere(index++, g->sphere_.center, g->sphere_.radius, g->layers_);
+  }
+  TestSpheres();
+  becameVisible_.clear();
+  index = 0;
+  for (Renderer* r : tested_) Mark(*r, SeenAt(index++));
+  // A group's members are seen together, by the group's box.
+  for (RenderGroup* g : groups_) {
+    const bool seen = SeenAt(index++);
     if (seen == g->seen_ && !g->joined_) continue;  // every member's flag is already right
     for (Renderer* r : g->members_) Mark(*r, seen);
     g->seen_ = seen;

@@ -73,8 +73,18 @@ class RenderSystem : public Subsystem {
   std::uint64_t NextActivation() { return ++activations_; }
 
  private:
+  // The frame's spheres, four to a block: first the renderers tested alone, then the groups.
+  struct SphereBlock {
+    Frustum::Lanes x, y, z, radius;
+    Frustum::LaneMask layers;  // the layers a camera must see to see it; none: it is not seen
+    Frustum::LaneMask seen;
+  };
+
   static bool BoundingSphere(const Renderer& r, Vec3& center, float& radius);
-  bool Seen(Vec3 center, float radius, std::uint32_t layers) const;
+  void PrepareViews();
+  void PutSphere(std::size_t index, Vec3 center, float radius, std::uint32_t layers);
+  void TestSpheres();
+  bool SeenAt(std::size_t index) const { return spheres_[index / 4].seen[index % 4] != 0; }
   void Mark(Renderer& r, bool seen);
   static RenderGroup* GroupAbove(const Renderer& r);
   void TestAlone(Renderer& r);
@@ -97,6 +107,8 @@ class RenderSystem : public Subsystem {
   std::vector<Handle> becameVisible_;  // reused each frame
   std::vector<Frustum> frustums_;      // reused: one per camera this frame
   std::vector<std::uint32_t> masks_;
+  std::uint32_t anyMask_ = 0;  // the layers some camera sees this frame
+  std::vector<SphereBlock> spheres_;  // reused
   mutable std::vector<PostProcessVolume*> byPriority_;
   std::uint64_t activations_ = 0;
 };
