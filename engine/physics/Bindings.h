@@ -94,6 +94,11 @@ struct PhysicsWorld::Impl {
   LayerFilter filter;
 
   std::vector<RigidBody*> bodies;  // in the simulation, in order of joining
+  // Static objects (standing colliders, groups) live in the broadphase only:
+  // out of the library's list of objects, which its step walks in full several
+  // times (to refresh bounds, to sort islands, to save kinematic states) only
+  // to pass over every static one. Each keeps its place here in userIndex2.
+  std::vector<btCollisionObject*> statics;
   std::vector<std::unique_ptr<StaticGroup>> groups;
   std::vector<StaticGroup*> movedGroups;
   bool groupEmptied = false;
@@ -106,6 +111,8 @@ struct PhysicsWorld::Impl {
   std::vector<TriggerPair> triggers;
   std::vector<std::uint64_t> solidKeys, previousSolidKeys, triggerKeys, previousTriggerKeys;
 
+  void AddToBroadphase(btCollisionObject& o, int layer, LayerMask mask);
+  void RemoveFromBroadphase(btCollisionObject& o);
   static Collider* ColliderOf(const btCollisionObject* o, int child);
   static SceneObject& ReceiverOf(const Collider& c);
   void WakeBodies();

@@ -136,6 +136,28 @@ SceneObject& PhysicsWorld::Impl::ReceiverOf(const Collider& c) {
   return c.AttachedRigidBody() ? c.AttachedRigidBody()->Object() : c.Object();
 }
 
+// As the library adds an object (its bound as its shape gives it, no margin),
+// but into the broadphase alone.
+void PhysicsWorld::Impl::AddToBroadphase(btCollisionObject& o, int layer, LayerMask mask) {
+  btVector3 low, high;
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), low, high);
+  o.setBroadphaseHandle(broadphase.createProxy(low, high, o.getCollisionShape()->getShapeType(), &o,
+                                               static_cast<int>(LayerBit(layer)), static_cast<int>(mask), &dispatcher));
+  o.setUserIndex2(static_cast<int>(statics.size()));
+  statics.push_back(&o);
+}
+
+void PhysicsWorld::Impl::RemoveFromBroadphase(btCollisionObject& o) {
+  btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+  broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+  broadphase.destroyProxy(proxy, &dispatcher);
+  o.setBroadphaseHandle(nullptr);
+  const auto index = static_cast<std::size_t>(o.getUserIndex2());
+  statics[index] = statics.back();
+  statics[index]->setUserIndex2(static_cast<int>(index));
+  statics.pop_back();
+}
+
 void PhysicsWorld::Impl::WakeBodies() {
   for (RigidBody* b : bodies) b->binding_->body->activate(true);
 }
@@ -200,6 +222,7 @@ PhysicsWorld::~PhysicsWorld() {
   // Bodies and colliders normally leave before the world goes; detach any left.
   auto& objects = impl_->dynamics.getCollisionObjectArray();
   while (objects.size() > 0) impl_->dynamics.removeCollisionObject(objects[objects.size() - 1]);
+  while (!impl_->statics.empty()) impl_->RemoveFromBroadphase(*impl_->statics.back());
   impl_.reset();
   if (--liveWorlds == 0) {
     BulletMemory().Release();
@@ -243,7 +266,12 @@ void PhysicsWorld::AddBody(RigidBody& body) {
 }
 
 void PhysicsWorld::Bind(Collider& c) {
-  if (c.id_ == 0) c.id_ = impl_->nextId++;
+  if (c.id_ == 0) {
+    c.id_ = impl_->nextId++;
+    // Room for every collider made so far to stand alone or head a group, made as
+    // they are made: one coming out of a pool in play takes nothing from the heap.
+    if (impl_->statics.capacity() < impl_->nextId) impl_->statics.reserve(2 * impl_->nextId);
+  }
   if (c.binding_) return;
   c.binding_ = std::make_unique<ColliderBinding>();
 }
@@ -581,15 +609,17 @@ bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float d
   // trees walked along the sweep.
   const btVector3 reach(radius + kSweepSlack, radius + kSweepSlack, radius + kSweepSlack);
   const btVector3 low = ToBt(glm::min(origin, end)) - reach, high = ToBt(glm::max(origin, end)) + reach;
-  const btCollisionObjectArray& objects = impl_->dynamics.getCollisionObjectArray();
-  for (int i = 0; i < objects.size() && cb.m_closestHitFraction > 0.0f; ++i) {
-    btCollisionObject* o = objects[i];
+  const auto sweep = [&](btCollisionObject* o) {
     btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-    if (!cb.needsCollision(proxy) || !TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax)) {
-      continue;
+    if (cb.m_closestHitFraction <= 0.0f || !cb.needsCollision(proxy) ||
+        !TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax)) {
+      return;
     }
     btCollisionWorld::objectQuerySingle(&sphere, from, to, o, o->getCollisionShape(), o->getWorldTransform(), cb, 0.0f);
-  }
+  };
+  for (btCollisionObject* o : impl_->statics) sweep(o);
+  const btCollisionObjectArray& bodies = impl_->dynamics.getCollisionObjectArray();
+  for (int i = 0; i < bodies.size(); ++i) sweep(bodies[i]);
   if (!cb.hasHit()) return false;
   if (hit) {
     hit->point = FromBt(cb.point);
@@ -626,18 +656,18 @@ void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
   // Rare (scenes set the matrix up once): every object goes out and back in
   // with its new mask, so that the broadphase forgets pairs now ignored.
   auto& objects = impl_->dynamics.getCollisionObjectArray();
-  std::vector<btCollisionObject*> all(objects.size());
-  for (int i = 0; i < objects.size(); ++i) all[static_cast<std::size_t>(i)] = objects[i];
+  std::vector<btCollisionObject*> all(impl_->statics);
+  for (int i = 0; i < objects.size(); ++i) all.push_back(objects[i]);
   for (btCollisionObject* o : all) {
     const int group = o->getBroadphaseHandle()->m_collisionFilterGroup;
     const int layer = std::countr_zero(static_cast<std::uint32_t>(group));
-    const int maskOf = static_cast<int>(layerMasks_[static_cast<std::size_t>(layer)]);
+    const LayerMask maskOf = layerMasks_[static_cast<std::size_t>(layer)];
     if (auto* rb = btRigidBody::upcast(o)) {
       impl_->dynamics.removeRigidBody(rb);
-      impl_->dynamics.addRigidBody(rb, group, maskOf);
+      impl_->dynamics.addRigidBody(rb, group, static_cast<int>(maskOf));
     } else {
-      impl_->dynamics.removeCollisionObject(o);
-      impl_->dynamics.addCollisionObject(o, group, maskOf);
+      impl_->RemoveFromBroadphase(*o);
+      impl_->AddToBroadphase(*o, layer, maskOf);
     }
   }
 }

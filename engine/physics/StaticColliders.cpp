@@ -147,8 +147,7 @@ void PhysicsWorld::AddStatic(Collider& c) {
   b.object.setUserIndex(kStaticCollider);
   b.object.forceActivationState(ISLAND_SLEEPING);  // never simulated; only moved
   const int layer = LayerOf(c.Object());
-  impl_->dynamics.addCollisionObject(&b.object, static_cast<int>(LayerBit(layer)),
-                                     static_cast<int>(CollisionMask(layer)));
+  impl_->AddToBroadphase(b.object, layer, CollisionMask(layer));
   b.inWorld = true;
 }
 
@@ -157,7 +156,7 @@ void PhysicsWorld::RemoveStatic(Collider& c) {
   if (b.group) {
     LeaveGroup(c);
   } else if (b.inWorld) {
-    impl_->dynamics.removeCollisionObject(&b.object);
+    impl_->RemoveFromBroadphase(b.object);
     b.inWorld = false;
   }
 }
@@ -192,8 +191,7 @@ void PhysicsWorld::JoinGroup(Collider& c) {
     return;
   }
   g.object.forceActivationState(ISLAND_SLEEPING);
-  impl_->dynamics.addCollisionObject(&g.object, static_cast<int>(LayerBit(layer)),
-                                     static_cast<int>(CollisionMask(layer)));
+  impl_->AddToBroadphase(g.object, layer, CollisionMask(layer));
   g.inWorld = true;
 }
 
@@ -210,7 +208,7 @@ void PhysicsWorld::LeaveGroup(Collider& c) {
   b.group = nullptr;
   b.child = -1;
   if (g.children.empty()) {
-    impl_->dynamics.removeCollisionObject(&g.object);
+    impl_->RemoveFromBroadphase(g.object);
     g.inWorld = false;
     impl_->groupEmptied = true;  // freed at the next step
     return;

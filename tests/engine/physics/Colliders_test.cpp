@@ -145,6 +145,35 @@ TEST_F(CollidersTest, ALanesBoundFollowsItsCells) {
   }
 }
 
+// Colliders standing alone leave and come back in any order (out of a pool, a
+// cell turned into a trigger and back); each of the others stays found where it is.
+TEST_F(CollidersTest, StandingCollidersComeAndGoInAnyOrder) {
+  const std::vector<std::vector<int>> orders = {{0, 1, 2}, {2, 1, 0}, {1, 4, 0, 5}, {5, 0, 3, 1, 4, 2}};
+  for (const auto& order : orders) {
+    SCOPED_TRACE(testing::Message() << "leaving first " << order.front() << ", " << order.size() << " in all");
+    Restart();
+    std::vector<SceneObject*> trees;
+    for (int k = 0; k < 6; ++k) trees.push_back(&Cell({3.0f * static_cast<float>(k), 0, 0}));
+    const auto found = [&](int k) {
+      return Physics::SphereCast({3.0f * static_cast<float>(k), 2, 0}, 0.3f, {0, -1, 0}, 2.0f);
+    };
+    for (std::size_t n = 0; n < order.size(); ++n) {
+      trees[static_cast<std::size_t>(order[n])]->SetActive(false);
+      if (n % 2 == 1) World().RunFrames(2);
+    }
+    trees[static_cast<std::size_t>(order.front())]->SetActive(true);
+    World().RunFrames(2);
+    for (int k = 0; k < 6; ++k) {
+      const bool out = k != order.front() && std::find(order.begin(), order.end(), k) != order.end();
+      EXPECT_EQ(found(k), !out) << "tree " << k;
+    }
+    EXPECT_EQ(Physics::Current().ColliderCount(), 6 - static_cast<int>(order.size()) + 1);
+    SceneObject& c = Character({3.0f * static_cast<float>(order.front()), 0.85f, 0});
+    World().RunSeconds(0.5);
+    EXPECT_NEAR(Body(c).Position().y, 0.8f, 1e-3f) << "the tree back in holds a body";
+  }
+}
+
 TEST_F(CollidersTest, ACharacterFallsOntoACellThatMovedUnderIt) {
   SceneObject& cell = Cell({0, 0, -10});
   SceneObject& c = Character({0, 3, 0});
