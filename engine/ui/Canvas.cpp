@@ -25,6 +25,18 @@ float Canvas::ScaleFactor() const {
   return scale_;
 }
 
+RectPlacement Canvas::RootPlacement(Vec2 pivot) const {
+  // A root canvas covers the screen, whatever its rectangle's own fields say.
+  const Vec2 pixels = PixelSize();
+  const float scale = ScaleFactor();
+  RectPlacement p;
+  p.pivot = pivot;
+  p.scale = Vec2(scale);
+  p.size = pixels / scale;
+  p.pivotOnScreen = pixels * pivot;
+  return p;
+}
+
 bool Canvas::IsRoot() const {
   const Transform* parent = GetTransform().Parent();
   return !parent || !parent->Object().GetComponentInParent<RectTransform>();

@@ -6,6 +6,7 @@
 // Its scene object needs a RectTransform (added on creation if missing).
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -23,6 +24,8 @@ class Canvas final : public Component {
   Vec2 Size() const { return PixelSize() / ScaleFactor(); }
   // A canvas inside another canvas's rectangle is drawn as part of that one.
   bool IsRoot() const;
+  // Where a root canvas's rectangle stands, with its pivot at `pivot`: the whole screen.
+  RectPlacement RootPlacement(Vec2 pivot) const;
 
  protected:
   void OnCreate() override;

@@ -42,13 +42,7 @@ RectPlacement RectTransform::ResolveUnder(const RectPlacement& parent) const {
 
 RectPlacement RectTransform::Resolve() const {
   if (const Canvas* canvas = Object().GetComponent<Canvas>(); canvas && canvas->IsRoot()) {
-    // A root canvas covers the screen, whatever its own fields say.
-    RectPlacement p;
-    p.pivot = pivot;
-    p.scale = Vec2(canvas->ScaleFactor());
-    p.size = canvas->Size();
-    p.pivotOnScreen = canvas->PixelSize() * pivot;
-    return p;
+    return canvas->RootPlacement(pivot);
   }
   if (const RectTransform* parent = ParentRect()) return ResolveUnder(parent->Resolve());
   // Outside any canvas: a rectangle placed directly in screen pixels.

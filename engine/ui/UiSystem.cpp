@@ -1,5 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
+#include <bit>
+#include <cstdint>
 #include <exception>
 #include <typeinfo>
 
@@ -70,6 +72,7 @@ UiSystem::UiSystem(World& world) : world_(world) {
   queue_.reserve(32);
   processing_.reserve(32);
   drawList_.reserve(256);
+  sorted_.reserve(16);
 }
 
 void UiSystem::RegisterCanvas(Canvas& canvas) {
@@ -80,40 +83,51 @@ void UiSystem::RegisterCanvas(Canvas& canvas) {
 }
 
 void UiSystem::SortCanvases() {
-  std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
-  // Insertion sort: a handful of canvases, stable, and no allocation.
-  for (std::size_t i = 1; i < canvases_.size(); ++i) {
-    for (std::size_t j = i; j > 0; --j) {
-      const Canvas& a = *canvases_[j - 1];
-      const Canvas& b = *canvases_[j];
+  // Each canvas is looked up once: the gone are dropped, the others inserted in
+  // draw order (a handful of canvases, stable, and no allocation).
+  sorted_.clear();
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < canvases_.size(); ++i) {
+    Canvas* canvas = canvases_[i].Get();
+    if (!canvas) continue;
+    canvases_[kept++] = canvases_[i];
+    std::size_t j = sorted_.size();
+    sorted_.push_back(canvas);
+    for (; j > 0; --j) {
+      const Canvas& a = *sorted_[j - 1];
       const bool inOrder =
-          a.sortingOrder < b.sortingOrder ||
-          (a.sortingOrder == b.sortingOrder && a.Object().CreationIndex() <= b.Object().CreationIndex());
+          a.sortingOrder < canvas->sortingOrder ||
+          (a.sortingOrder == canvas->sortingOrder && a.Object().CreationIndex() <= canvas->Object().CreationIndex());
       if (inOrder) break;
-      std::swap(canvases_[j - 1], canvases_[j]);
+      sorted_[j] = sorted_[j - 1];
     }
+    sorted_[j] = canvas;
   }
+  canvases_.resize(kept);
 }
 
 template <class Visit>
 void UiSystem::Walk(WalkPurpose purpose, Visit&& visit) {
   SortCanvases();
-  for (std::size_t i = 0; i < canvases_.size(); ++i) {
-    Canvas* canvas = canvases_[i].Get();
-    if (!canvas || !canvas->IsActiveAndEnabled() || !canvas->IsRoot()) continue;
-    WalkObject(canvas->Object(), RectPlacement{}, true, 1.0f, true, canvas->sortingOrder, purpose, visit);
+  for (Canvas* canvas : sorted_) {
+    if (!canvas->IsActiveAndEnabled() || !canvas->IsRoot()) continue;
+    const WalkContext context{canvas, canvas->sortingOrder, purpose};
+    WalkObject(canvas->Object(), nullptr, 1.0f, true, context, visit);
   }
 }
 
 template <class Visit>
-void UiSystem::WalkObject(SceneObject& object, const RectPlacement& parent, bool isRoot, float alpha, bool blocks,
-                          int order, WalkPurpose purpose, Visit& visit) {
+void UiSystem::WalkObject(SceneObject& object, const RectPlacement* parent, float alpha, bool blocks,
+                          const WalkContext& context, Visit& visit) {
   if (!object.ActiveInHierarchy() || object.IsDestroyed()) return;
+  const auto components = object.Components();
   RectTransform* rect = nullptr;
   const RatioFitter* fitter = nullptr;
-  bool hasGraphic = false;
-  for (const auto& c : object.Components()) {
-    Component* p = c.get();
+  // The graphics among the first 64 components, by index; any beyond are looked for again.
+  std::uint64_t graphics = 0;
+  bool graphicsBeyond = false;
+  for (std::size_t k = 0; k < components.size(); ++k) {
+    Component* p = components[k].get();
     if (p->IsDestroyed()) continue;
     switch (PartOf(*p)) {
       case UiPart::Rect:
@@ -129,7 +143,11 @@ void UiSystem::WalkObject(SceneObject& object, const RectPlacement& parent, bool
         if (!fitter && p->Enabled()) fitter = static_cast<const RatioFitter*>(p);
         break;
       case UiPart::Graphic:
-        hasGraphic = true;
+        if (k < 64) {
+          graphics |= std::uint64_t{1} << k;
+        } else {
+          graphicsBeyond = true;
+        }
         break;
       case UiPart::Other:
         break;
@@ -138,24 +156,29 @@ void UiSystem::WalkObject(SceneObject& object, const RectPlacement& parent, bool
   // Nothing under a group at alpha 0 that lets the pointer through can be
   // seen or hit: hidden panels cost nothing. They are laid out (fitters
   // included) on the first pass that finds them visible or hittable again.
-  if (!blocks && (purpose == WalkPurpose::Hit || alpha <= 0.0f)) return;
-  RectPlacement placement = parent;
-  if (rect) {
-    if (isRoot) {
-      placement = rect->Resolve();
-    } else {
-      if (purpose == WalkPurpose::Draw && fitter) fitter->Apply(*rect, parent.size);
-      placement = rect->ResolveUnder(parent);
-    }
+  if (!blocks && (context.purpose == WalkPurpose::Hit || alpha <= 0.0f)) return;
+  RectPlacement placement;
+  if (!parent) {
+    if (rect) placement = context.canvas->RootPlacement(rect->pivot);
+  } else if (rect) {
+    if (context.purpose == WalkPurpose::Draw && fitter) fitter->Apply(*rect, parent->size);
+    placement = rect->ResolveUnder(*parent);
+  } else {
+    placement = *parent;
   }
-  if (hasGraphic) {
-    for (const auto& c : object.Components()) {
-      if (PartOf(*c) != UiPart::Graphic || !c->Enabled() || c->IsDestroyed()) continue;
-      visit(static_cast<Graphic&>(*c), placement, alpha, blocks, order);
+  // The visits change no component: the graphics found above are still the graphics.
+  for (std::uint64_t left = graphics; left != 0; left &= left - 1) {
+    Component& c = *components[static_cast<std::size_t>(std::countr_zero(left))];
+    if (c.Enabled()) visit(static_cast<Graphic&>(c), placement, alpha, blocks, context.order);
+  }
+  for (std::size_t k = 64; graphicsBeyond && k < components.size(); ++k) {
+    Component& c = *components[k];
+    if (PartOf(c) == UiPart::Graphic && c.Enabled() && !c.IsDestroyed()) {
+      visit(static_cast<Graphic&>(c), placement, alpha, blocks, context.order);
     }
   }
   for (Transform* child : object.transform.Children()) {
-    WalkObject(child->Object(), placement, false, alpha, blocks, order, purpose, visit);
+    WalkObject(child->Object(), &placement, alpha, blocks, context, visit);
   }
 }
 

@@ -74,11 +74,19 @@ class UiSystem : public Subsystem {
   // Draw: the layout pass (fitters applied, every visible graphic); Hit: a
   // raycast (only what can take the pointer).
   enum class WalkPurpose { Draw, Hit };
+  // What stays the same over the walk of one canvas.
+  struct WalkContext {
+    const Canvas* canvas;
+    int order;
+    WalkPurpose purpose;
+  };
   template <class Visit>
   void Walk(WalkPurpose purpose, Visit&& visit);
+  // `parent` is null for the canvas's own object, which covers the screen.
   template <class Visit>
-  void WalkObject(SceneObject& object, const RectPlacement& parent, bool isRoot, float alpha, bool blocks, int order,
-                  WalkPurpose purpose, Visit& visit);
+  void WalkObject(SceneObject& object, const RectPlacement* parent, float alpha, bool blocks,
+                  const WalkContext& context, Visit& visit);
+  // Fills sorted_ and forgets the canvases that are gone.
   void SortCanvases();
   PointerState& StateOf(int pointerId);
   void Handle(const QueuedPointer& input);
@@ -87,7 +95,8 @@ class UiSystem : public Subsystem {
   void Release(PointerState& s);
 
   World& world_;
-  std::vector<Ref<Canvas>> canvases_;
+  std::vector<Ref<Canvas>> canvases_;  // in the order they were made
+  std::vector<Canvas*> sorted_;        // the live ones in draw order, for the walk under way
   std::vector<QueuedPointer> queue_;
   std::vector<QueuedPointer> processing_;
   std::vector<PointerState> pointers_;

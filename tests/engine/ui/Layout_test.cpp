@@ -145,6 +145,39 @@ TEST_F(UiTest, DrawListFollowsCanvasOrderHierarchyAndGroupAlpha) {
   EXPECT_EQ(list[2].screenRect, (Rect{0, 0, 400, 600}));
 }
 
+// The draw order follows the canvases' orders as they stand at each pass (ties by
+// creation), forgets a canvas once it is gone, and keeps an object's switched-on
+// graphics in component order past one destroyed between them.
+TEST_F(UiTest, DrawOrderFollowsCanvasOrdersAsTheyChange) {
+  Canvas& first = MakeCanvas(0);
+  Canvas& second = MakeCanvas(0);
+  Canvas& third = MakeCanvas(1);
+  auto graphicOf = [&](Canvas& c) { return &MakeRect(c, "r", {0, 0}, {1, 1}).Object().AddComponent<Image>(); };
+  const Graphic* a = graphicOf(first);
+  const Graphic* b = graphicOf(second);
+  RectTransform& many = MakeRect(third, "many", {0, 0}, {1, 1});
+  const Graphic* c1 = &many.Object().AddComponent<Image>();
+  Image& dropped = many.Object().AddComponent<Image>();
+  const Graphic* c2 = &many.Object().AddComponent<TextLabel>();
+  many.Object().AddComponent<Image>().SetEnabled(false);  // switched off: never drawn
+  auto order = [&] {
+    World().RunFrames(1);
+    std::vector<const Graphic*> out;
+    for (const UiDrawItem& item : Ui().DrawList()) out.push_back(item.graphic);
+    return out;
+  };
+  using List = std::vector<const Graphic*>;
+  EXPECT_EQ(order(), (List{a, b, c1, &dropped, c2}));
+  World().Destroy(dropped);
+  first.sortingOrder = 2;
+  EXPECT_EQ(order(), (List{b, c1, c2, a}));
+  third.sortingOrder = -1;
+  second.sortingOrder = 2;
+  EXPECT_EQ(order(), (List{c1, c2, a, b}));
+  World().Destroy(first.Object());
+  EXPECT_EQ(order(), (List{c1, c2, b}));
+}
+
 struct FitCase {
   AspectMode mode;
   float ratio;
