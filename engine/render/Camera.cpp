@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <limits>
 
@@ -33,6 +34,16 @@ Mat4 Camera::ViewMatrix() const {
 }
 
 Mat4 Camera::ProjectionMatrix(float aspect) const {
+  const Lens lens{fieldOfView, nearClipPlane, farClipPlane, orthographicSize, aspect, orthographic ? 1.0f : 0.0f};
+  if (!projectionMade_ || std::memcmp(&lens, &lens_, sizeof lens) != 0) {
+    projectionMade_ = true;
+    lens_ = lens;
+    projection_ = MakeProjection(aspect);
+  }
+  return projection_;
+}
+
+Mat4 Camera::MakeProjection(float aspect) const {
   const float n = std::max(nearClipPlane, 1e-4f);
   const float f = std::max(farClipPlane, n + 1e-3f);
   if (orthographic) {
@@ -59,29 +70,39 @@ void Camera::OnDeactivate() {
   if (auto* s = GetWorld().FindSubsystem<RenderSystem>()) s->Remove(*this);
 }
 
+// Plane i is row 3 of the matrix plus or minus row i / 2 (left, right, bottom,
+// top, near, far), normalized: worked out four planes at a time, component k
+// of every plane coming from column k. Lane by lane the arithmetic is the
+// plain one's (a difference as the sum of the negation), so the planes are too.
 Frustum Frustum::FromViewProjection(const Mat4& m) {
-  auto row = [&](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
   Frustum f;
-  f.planes[0] = row(3) + row(0);  // left
-  f.planes[1] = row(3) - row(0);  // right
-  f.planes[2] = row(3) + row(1);  // bottom
-  f.planes[3] = row(3) - row(1);  // top
-  f.planes[4] = row(3) + row(2);  // near
-  f.planes[5] = row(3) - row(2);  // far
+  Lanes* components[4] = {f.a, f.b, f.c, f.d};
+  for (int k = 0; k < 4; ++k) {
+    const Vec4& column = m[k];
+    const Lanes row3 = Lanes{0.0f, 0.0f, 0.0f, 0.0f} + column[3];
+    components[k][0] = row3 + Lanes{column[0], -column[0], column[1], -column[1]};
+    components[k][1] = row3 + Lanes{column[2], -column[2], 0.0f, 0.0f};
+  }
+  for (int half = 0; half < 2; ++half) {
+    Lanes length = f.a[half] * f.a[half] + f.b[half] * f.b[half] + f.c[half] * f.c[half];
+    for (int lane = 0; lane < 4; ++lane) length[lane] = std::sqrt(length[lane]);
+    f.a[half] /= length;
+    f.b[half] /= length;
+    f.c[half] /= length;
+    f.d[half] /= length;
+  }
+  // The two padding planes pass everything.
+  for (int lane = 2; lane < 4; ++lane) {
+    f.a[1][lane] = f.b[1][lane] = f.c[1][lane] = 0.0f;
+    f.d[1][lane] = std::numeric_limits<float>::max();
+  }
   for (int i = 0; i < 6; ++i) {
-    Vec4& p = f.planes[i];
-    p /= glm::length(Vec3(p));
+    const Vec4 p(f.a[i / 4][i % 4], f.b[i / 4][i % 4], f.c[i / 4][i % 4], f.d[i / 4][i % 4]);
+    f.planes[i] = p;
     f.x[i] = Lanes{p.x, p.x, p.x, p.x};
     f.y[i] = Lanes{p.y, p.y, p.y, p.y};
     f.z[i] = Lanes{p.z, p.z, p.z, p.z};
     f.w[i] = Lanes{p.w, p.w, p.w, p.w};
-  }
-  for (int i = 0; i < 8; ++i) {
-    const Vec4 p = i < 6 ? f.planes[i] : Vec4(0.0f, 0.0f, 0.0f, std::numeric_limits<float>::max());
-    f.a[i / 4][i % 4] = p.x;
-    f.b[i / 4][i % 4] = p.y;
-    f.c[i / 4][i % 4] = p.z;
-    f.d[i / 4][i % 4] = p.w;
   }
   return f;
 }

@@ -77,8 +77,18 @@ class Camera : public Component {
 
  private:
   friend class RenderSystem;
+  Mat4 MakeProjection(float aspect) const;
+
   int slot_ = -1;
   std::uint64_t activation_ = 0;
+  // The projection of the last lens asked for: a camera rarely changes its lens,
+  // and the matrix is asked for every frame. A lens whose bits differ makes it again.
+  struct Lens {
+    float fieldOfView, nearClipPlane, farClipPlane, orthographicSize, aspect, orthographic;
+  };
+  mutable Lens lens_{};
+  mutable Mat4 projection_{1.0f};
+  mutable bool projectionMade_ = false;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraBrain.h"
@@ -129,10 +130,17 @@ void RenderSystem::LateFrame() {
   for (ParticleSystem* p : particles_) p->Simulate(t.deltaTime);
 }
 
-// A sphere around what a renderer draws. Mesh renderers, the many, take a
-// short way: the sphere around the mesh's box, placed, no world box.
+// The kept sphere round what a mesh renderer (the many) draws, placed again if
+// its mesh or its placement changed; null when it draws nothing.
+inline const PlacedSphere* RenderSystem::MeshSphere(const MeshRenderer& r) {
+  const Mesh* mesh = r.GetMesh();
+  if (!mesh || mesh->indices.empty()) return nullptr;
+  r.sphere_.Place(r.Object().transform.LocalToWorld(), mesh->GetBounds());
+  return &r.sphere_;
+}
+
+// A sphere around what any other renderer draws: round its world box.
 bool RenderSystem::BoundingSphere(const Renderer& r, Vec3& center, float& radius) {
-  if (r.Kind() == RendererKind::Mesh) return static_cast<const MeshRenderer&>(r).WorldSphere(center, radius);
   Bounds box;
   if (!r.WorldBounds(box)) return false;
   center = box.Center();
@@ -202,14 +210,21 @@ void RenderSystem::Visibility() {
   std::size_t index = 0;
   for (Renderer* r : tested_) {
     // A layer no camera sees needs no bounds.
-    std::uint32_t layer = 1u << (r->Object().layer & 31);
-    Vec3 center{0.0f};
-    float radius = 0.0f;
-    if (!(layer & anyMask_) || !BoundingSphere(*r, center, radius)) layer = 0;
-    PutSphere(index++, center, radius, layer);
+    const std::uint32_t layer = 1u << (r->Object().layer & 31);
+    if (!(layer & anyMask_)) {
+      PutSphere(index++, Vec3(0.0f), 0.0f, 0);
+    } else if (r->Kind() == RendererKind::Mesh) {
+      const PlacedSphere* s = MeshSphere(static_cast<const MeshRenderer&>(*r));
+      PutSphere(index++, s ? s->center : Vec3(0.0f), s ? s->radius : 0.0f, s ? layer : 0);
+    } else {
+      Vec3 center{0.0f};
+      float radius = 0.0f;
+      const bool draws = BoundingSphere(*r, center, radius);
+      PutSphere(index++, center, radius, draws ? layer : 0);
+    }
   }
   for (RenderGroup* g : groups_) {
-    g->sphere_.Place(g->GetTransform().LocalToWorld(), g->bounds);
+    g->sphere_.Place(g->Object().transform.LocalToWorld(), g->bounds);
     PutSphere(index++, g->sphere_.center, g->sphere_.radius, g->layers_);
   }
   TestSpheres();

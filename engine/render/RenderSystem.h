@@ -29,6 +29,8 @@ class VirtualCamera;
 class CameraBrain;
 class PostProcessVolume;
 class RenderGroup;
+class MeshRenderer;
+class PlacedSphere;
 
 class RenderSystem : public Subsystem {
  public:
@@ -80,6 +82,7 @@ class RenderSystem : public Subsystem {
     Frustum::LaneMask seen;
   };
 
+  static const PlacedSphere* MeshSphere(const MeshRenderer& r);
   static bool BoundingSphere(const Renderer& r, Vec3& center, float& radius);
   void PrepareViews();
   void PutSphere(std::size_t index, Vec3 center, float radius, std::uint32_t layers);

@@ -34,15 +34,6 @@ MeshHolder* MeshRenderer::FindHolder() const {
   return holder;
 }
 
-bool MeshRenderer::WorldSphere(Vec3& center, float& radius) const {
-  const Mesh* mesh = GetMesh();
-  if (!mesh || mesh->indices.empty()) return false;
-  sphere_.Place(GetTransform().LocalToWorld(), mesh->GetBounds());
-  center = sphere_.center;
-  radius = sphere_.radius;
-  return true;
-}
-
 bool MeshRenderer::WorldBounds(Bounds& out) const {
   const Mesh* mesh = GetMesh();
   if (!mesh || mesh->indices.empty()) return false;

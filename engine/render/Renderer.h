@@ -81,14 +81,14 @@ class MeshRenderer : public Renderer {
     return holder ? holder->mesh.get() : nullptr;
   }
   bool WorldBounds(Bounds& out) const override;
-  // The sphere around the mesh's box where the object places it; false when it
-  // draws nothing. Kept from frame to frame while the box and the placement stay.
-  bool WorldSphere(Vec3& center, float& radius) const;
 
  private:
+  friend class RenderSystem;
   MeshHolder* FindHolder() const;
 
   mutable Ref<MeshHolder> holder_;
+  // Round the mesh's box where the object places it: kept by the visibility
+  // test from frame to frame while the box and the placement stay.
   mutable PlacedSphere sphere_;
 };
 

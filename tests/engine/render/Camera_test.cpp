@@ -1,6 +1,9 @@
 // Cameras: split-screen viewports, unmirrored projection, brains that follow.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
+
 #include "engine/render/Render.h"
 #include "tests/support/TestWorld.h"
 
@@ -139,6 +142,57 @@ TEST_F(CameraTest, VolumesApplyToTheCamerasThatSeeTheirLayer) {
   EXPECT_FLOAT_EQ(rs.EffectsFor(b).vignetteIntensity, 0.5f);
   v1.SetActive(false);
   EXPECT_FLOAT_EQ(rs.EffectsFor(a).vignetteIntensity, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The frustum's planes, worked out four at a time, against the rows of the
+// matrix added one by one and normalized: the same to the bit, for lenses and
+// placements of all kinds, and a projection kept between calls follows every
+// change of the lens.
+TEST_F(CameraTest, FrustumPlanesAreTheMatrixRowsToTheBit) {
+  Camera& camera = MakeCamera({0, 0, 0});
+  struct Case {
+    Vec3 position;
+    Vec3 euler;
+    float fieldOfView;
+    bool orthographic;
+    float aspect;
+  };
+  const Case cases[] = {
+      {{0, 0, 0}, {0, 0, 0}, 60, false, 16.0f / 9.0f},      {{1.5f, 9, -7}, {35, 20, 0}, 60, false, 0.8f},
+      {{-3, 12.25f, 40}, {50, -15, 3}, 45, false, 1.0f},    {{1000, -2, 1e4f}, {-80, 170, 90}, 120, false, 3.0f},
+      {{0.1f, 0.2f, 0.3f}, {10, 200, -45}, 60, true, 1.25f}, {{7, 7, 7}, {89, 0, 0}, 5, false, 0.4f},
+  };
+  for (const Case& c : cases) {
+    camera.GetTransform().SetPositionAndRotation(c.position, EulerDegrees(c.euler.x, c.euler.y, c.euler.z));
+    camera.fieldOfView = c.fieldOfView;
+    camera.orthographic = c.orthographic;
+    const Mat4 m = camera.ProjectionMatrix(c.aspect) * camera.ViewMatrix();
+    // Made again from the lens alone: the kept matrix is this one.
+    Camera& fresh = MakeCamera({0, 0, 0});
+    fresh.fieldOfView = c.fieldOfView;
+    fresh.orthographic = c.orthographic;
+    const Mat4 expectedProjection = fresh.ProjectionMatrix(c.aspect);
+    const Mat4 projection = camera.ProjectionMatrix(c.aspect);
+    EXPECT_EQ(std::memcmp(&projection, &expectedProjection, sizeof(Mat4)), 0) << c.fieldOfView;
+    const Frustum f = Frustum::FromViewProjection(m);
+    auto row = [&](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+    const Vec4 rows[6] = {row(3) + row(0), row(3) - row(0), row(3) + row(1),
+                          row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+    for (int i = 0; i < 6; ++i) {
+      const Vec4 expected = rows[i] / glm::length(Vec3(rows[i]));
+      EXPECT_EQ(std::memcmp(&f.planes[i], &expected, sizeof(Vec4)), 0) << "plane " << i;
+      const float lanes[8] = {f.a[i / 4][i % 4], f.b[i / 4][i % 4], f.c[i / 4][i % 4], f.d[i / 4][i % 4],
+                              f.x[i][i % 4],     f.y[i][3 - i % 4], f.z[i][0],         f.w[i][3]};
+      const float want[8] = {expected.x, expected.y, expected.z, expected.w,
+                             expected.x, expected.y, expected.z, expected.w};
+      EXPECT_EQ(std::memcmp(lanes, want, sizeof lanes), 0) << "plane " << i;
+    }
+    for (int pad = 2; pad < 4; ++pad) EXPECT_EQ(f.d[1][pad], std::numeric_limits<float>::max());
+  }
 }
 
 }  // namespace
