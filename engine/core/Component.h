@@ -95,8 +95,10 @@ class Component : public Handled {
 // T at a fixed offset or no T at all, so the answer for a kind (known by its
 // type_info) is worked out once and then read back. GetComponent asks this of
 // every component it passes, and a cast that fails walks the whole class tree.
-// The memo is a small table per T and thread; a kind that collides with another
-// in it is simply cast again.
+// The memo is a small table per T and thread, filled by open addressing: a kind
+// keeps the first free slot from its hash on, so two kinds that hash alike do not
+// push each other out (and are cast again and again); a kind that finds the table
+// full is simply cast.
 template <class T>
 T* ComponentCast(Component* c) {
   struct Entry {
@@ -104,18 +106,23 @@ T* ComponentCast(Component* c) {
     std::ptrdiff_t offset = 0;  // of the T within the component, or kNotA
   };
   constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
-  constexpr std::size_t kSlots = 32;
+  constexpr std::size_t kSlots = 64;
   static thread_local Entry memo[kSlots];
   const std::type_info* kind = &typeid(*c);
   const auto bits = reinterpret_cast<std::uintptr_t>(kind);
-  Entry& e = memo[((bits >> 4) ^ (bits >> 9)) % kSlots];
-  if (e.kind != kind) {
+  std::size_t slot = ((bits >> 4) ^ (bits >> 10)) % kSlots;
+  for (std::size_t probes = 0; probes < kSlots; ++probes, slot = (slot + 1) % kSlots) {
+    Entry& e = memo[slot];
+    if (e.kind == kind) {
+      return e.offset == kNotA ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset);
+    }
+    if (e.kind) continue;
     T* cast = dynamic_cast<T*>(c);
     e.kind = kind;
     e.offset = cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(c) : kNotA;
     return cast;
   }
-  return e.offset == kNotA ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset);
+  return dynamic_cast<T*>(c);
 }
 
 // The door through which engine modules (physics, rendering) call the life
