@@ -54,6 +54,9 @@ class Transform {
   }
   Mat4 WorldToLocal() const;
   Vec3 TransformPoint(Vec3 local) const;
+  // Where a child at `localPosition` stands: bit for bit the world position its own
+  // placement would hold, without a child (or a dirty one) to work it out.
+  Vec3 PositionOfChild(Vec3 localPosition) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
   Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
   Vec3 Forward() const { return Rotation() * Vec3(0, 0, 1); }

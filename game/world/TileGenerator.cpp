@@ -88,25 +88,33 @@ int TileGenerator::CellCount() const { return std::min(tileWidth, static_cast<st
 
 float TileGenerator::CellX(int k) const {
   const engine::SceneObject* cell = cells[static_cast<std::size_t>(k)].object.Get();
-  return cell ? cell->transform.Position().x : NAN;
+  if (!cell) return NAN;
+  // Read from the lane's placement: the cells of a lane just moved are left to work
+  // out their own (turn and all) when something needs it.
+  const engine::Transform& t = cell->transform;
+  const engine::Transform& lane = GetTransform();
+  return t.Parent() == &lane ? lane.PositionOfChild(t.LocalPosition()).x : t.Position().x;
 }
 
 float TileGenerator::LaneZ() const { return GetTransform().Position().z; }
 
-void TileGenerator::DressCell(int k, TypeOfTile t) {
+const TileStruct* TileGenerator::LooksOf(TypeOfTile t) const {
   const auto index = static_cast<std::size_t>(t);
-  if (!tileData || index >= tileData->tileObjects.size()) return;
-  const TileStruct& looks = tileData->tileObjects[index];
+  return tileData && index < tileData->tileObjects.size() ? &tileData->tileObjects[index] : nullptr;
+}
+
+void TileGenerator::DressCell(int k, const TileStruct* looks) {
+  if (!looks) return;
   const Cell& cell = cells[static_cast<std::size_t>(k)];
   // The draw is made whatever the cell holds; a look the cell already has is not
   // written again (each write of a shared mesh or material list is reference counting).
-  if (engine::MeshHolder* holder = cell.holder.Get(); holder && !looks.mesh.empty()) {
+  if (engine::MeshHolder* holder = cell.holder.Get(); holder && !looks->mesh.empty()) {
     const auto& mesh =
-        looks.mesh[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(looks.mesh.size())))];
+        looks->mesh[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(looks->mesh.size())))];
     if (holder->mesh != mesh) holder->mesh = mesh;
   }
-  if (engine::MeshRenderer* renderer = cell.renderer.Get(); renderer && renderer->materials != looks.material) {
-    renderer->materials = looks.material;
+  if (engine::MeshRenderer* renderer = cell.renderer.Get(); renderer && renderer->materials != looks->material) {
+    renderer->materials = looks->material;
   }
 }
 
@@ -127,7 +135,7 @@ void TileGenerator::CoverByBigTree(int& k, int& trees, float shift) {
   for (int covered = 0; covered < kBigTreeCount - 1; ++covered) {
     ++k;
     // A big tree at the lane's end covers nothing beyond it.
-    if (k < CellCount()) DressCell(k, type);
+    if (k < CellCount()) DressCell(k, LooksOf(type));
   }
   last->transform.Translate({shift, 0.0f, 0.0f});
   last->transform.SetRotation(engine::IdentityQuat());
@@ -137,8 +145,9 @@ void TileGenerator::UpdateFirstTileData() {
   type = TypeOfTile::GRASS;
   int trees = 0;
   const float laneZ = LaneZ();
+  const TileStruct* looks = LooksOf(TypeOfTile::GRASS);
   for (int k = 0; k < CellCount(); ++k) {
-    DressCell(k, TypeOfTile::GRASS);
+    DressCell(k, looks);
     if (engine::MeshRenderer* renderer = cells[static_cast<std::size_t>(k)].renderer.Get()) {
       renderer->castShadows = false;
       renderer->receiveShadows = false;
@@ -163,8 +172,9 @@ void TileGenerator::UpdateTileData() {
   int trees = 0;
   int deep = 0;
   const float laneZ = LaneZ();
+  const TileStruct* looks = LooksOf(type);
   for (int k = 0; k < CellCount(); ++k) {
-    DressCell(k, type);
+    DressCell(k, looks);
     const float x = CellX(k);
     switch (type) {
       case TypeOfTile::ROAD:
@@ -191,7 +201,7 @@ void TileGenerator::DressWaterCell(int& k, int& deep, float x, float laneZ) {
       obstacle->transform.Translate(kLogShift);
       obstacle->transform.SetRotation(engine::EulerDegrees(0.0f, kLogTurnDegrees, 0.0f));
       ++k;  // the log lies over the next cell too, which stays solid and empty
-      if (k < CellCount()) DressCell(k, type);
+      if (k < CellCount()) DressCell(k, LooksOf(type));
     }
     return;
   }

@@ -63,9 +63,10 @@ class TileGenerator : public engine::Component {
   void Recenter();
   void RemoveObstacles(engine::SceneObject& tile);
   int CellCount() const;
-  float CellX(int k) const;
+  float CellX(int k) const;  // the cell's world x, as the lane rules compare it
   float LaneZ() const;
-  void DressCell(int k, TypeOfTile t);
+  const TileStruct* LooksOf(TypeOfTile t) const;  // nullptr for a kind the tile data lacks
+  void DressCell(int k, const TileStruct* looks);
   engine::SceneObject* Spawn(const char* spawner, engine::Vec3 pos, bool rotated);
   void PlaceTree(float x, float laneZ);
   // The big-tree step: when the last obstacle is the big tree it covers the next two cells.

@@ -47,6 +47,7 @@ TEST_F(TransformTest, WorldPlacementIsTheProductOfTheLocalOnes) {
       const Mat4 expected = Product(parentCase) * Product(childCase);
       EXPECT_TRUE(SameBits(parent.transform.Position(), Vec3(Product(parentCase)[3])));
       EXPECT_TRUE(SameBits(child.transform.Position(), Vec3(expected[3])));
+      EXPECT_TRUE(SameBits(parent.transform.PositionOfChild(childCase.position), child.transform.Position()));
       const Mat4& world = child.transform.LocalToWorld();
       for (int c = 0; c < 4; ++c) {
         for (int r = 0; r < 4; ++r) EXPECT_FLOAT_EQ(world[c][r], expected[c][r]) << c << "," << r;

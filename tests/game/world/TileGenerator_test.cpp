@@ -169,6 +169,35 @@ TEST_F(LaneTest, ReDressingReseedsFromTheClockMillisecond) {
   }
 }
 
+// A lane reads its cells where they stand, not by name: cells renamed are dressed as
+// before, and a cell taken off the lane (to a shelf far off, keeping its local place)
+// is read at its new x, outside the playfield, where nothing is placed or sunk.
+TEST_F(LaneTest, CellsAreReadWhereTheyStandWhateverTheirNames) {
+  MakeManager();
+  TileGenerator& lane = MakeLane(34, 1.0f);
+  for (Transform* c : lane.GetTransform().Children()) c->Object().name = "renamed";
+  SceneObject& shelf = World().CreateObject("Shelf");
+  shelf.transform.SetPosition({100.0f, 0.0f, 0.0f});
+  Transform& taken = lane.GetTransform().Child(12);
+  const float oldX = taken.Position().x;
+  ASSERT_EQ(oldX, -4.0f);
+  taken.SetParent(&shelf.transform, false);
+  std::map<TypeOfTile, int> seen;
+  for (int ms = 0; ms < 300; ++ms) {
+    TileGenerator::lastPowerUpPositionZ = 1 << 30;
+    Redress(lane, 10.0f + static_cast<float>(ms), ms);
+    ++seen[lane.Type()];
+    for (const Placed& p : Content(lane)) EXPECT_NE(PlacedAt(p), oldX) << p.name << " on the cell taken away";
+    EXPECT_FALSE(taken.Object().GetComponent<BoxCollider>()->IsTrigger()) << "the cell taken away sank";
+    const auto& kindMesh = looks.tileObjects[static_cast<std::size_t>(lane.Type())].mesh.front();
+    for (Transform* c : lane.GetTransform().Children()) {
+      EXPECT_EQ(c->Object().GetComponent<MeshHolder>()->mesh, kindMesh) << "a renamed cell left undressed";
+    }
+  }
+  EXPECT_GT(seen[TypeOfTile::GRASS], 30);
+  EXPECT_GT(seen[TypeOfTile::WATER], 30);
+}
+
 struct WidthCase {
   int width;
   bool borders;
