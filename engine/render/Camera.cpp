@@ -13,6 +13,18 @@
 namespace engine {
 
 Rect Camera::PixelRect(int screenWidth, int screenHeight) const {
+  if (!pixelsMade_ || screenWidth != pixelsFor_[0] || screenHeight != pixelsFor_[1] ||
+      std::memcmp(&rect, &pixelsOf_, sizeof rect) != 0) {
+    pixelsMade_ = true;
+    pixelsFor_[0] = screenWidth;
+    pixelsFor_[1] = screenHeight;
+    pixelsOf_ = rect;
+    pixels_ = MakePixelRect(screenWidth, screenHeight);
+  }
+  return pixels_;
+}
+
+Rect Camera::MakePixelRect(int screenWidth, int screenHeight) const {
   const float w = static_cast<float>(std::max(screenWidth, 0));
   const float h = static_cast<float>(std::max(screenHeight, 0));
   const float x0 = std::round(Clamp01(rect.x) * w), x1 = std::round(Clamp01(rect.XMax()) * w);
@@ -74,8 +86,8 @@ void Camera::OnDeactivate() {
 // top, near, far), normalized: worked out four planes at a time, component k
 // of every plane coming from column k. Lane by lane the arithmetic is the
 // plain one's (a difference as the sum of the negation), so the planes are too.
-Frustum Frustum::FromViewProjection(const Mat4& m) {
-  Frustum f;
+void Frustum::Fit(const Mat4& m) {
+  Frustum& f = *this;
   Lanes* components[4] = {f.a, f.b, f.c, f.d};
   for (int k = 0; k < 4; ++k) {
     const Vec4& column = m[k];
@@ -104,7 +116,6 @@ Frustum Frustum::FromViewProjection(const Mat4& m) {
     f.z[i] = Lanes{p.z, p.z, p.z, p.z};
     f.w[i] = Lanes{p.w, p.w, p.w, p.w};
   }
-  return f;
 }
 
 bool Frustum::Intersects(const Bounds& box) const {

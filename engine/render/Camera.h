@@ -28,7 +28,13 @@ struct Frustum {
   // Each plane's components, each in all four lanes: for four spheres at a time.
   Lanes x[6], y[6], z[6], w[6];
 
-  static Frustum FromViewProjection(const Mat4& viewProjection);
+  static Frustum FromViewProjection(const Mat4& viewProjection) {
+    Frustum f;
+    f.Fit(viewProjection);
+    return f;
+  }
+  // Makes the planes those of `viewProjection`, in place.
+  void Fit(const Mat4& viewProjection);
   bool Intersects(const Bounds& box) const;
   bool IntersectsSphere(Vec3 center, float radius) const {
     const auto outside0 = a[0] * center.x + b[0] * center.y + c[0] * center.z + d[0] < -radius;
@@ -78,6 +84,7 @@ class Camera : public Component {
  private:
   friend class RenderSystem;
   Mat4 MakeProjection(float aspect) const;
+  Rect MakePixelRect(int screenWidth, int screenHeight) const;
 
   int slot_ = -1;
   std::uint64_t activation_ = 0;
@@ -89,6 +96,11 @@ class Camera : public Component {
   mutable Lens lens_{};
   mutable Mat4 projection_{1.0f};
   mutable bool projectionMade_ = false;
+  // Likewise the pixels of the last rectangle and screen size asked for.
+  mutable Rect pixelsOf_{};
+  mutable int pixelsFor_[2] = {0, 0};
+  mutable Rect pixels_{};
+  mutable bool pixelsMade_ = false;
 };
 
 }  // namespace engine

@@ -20,39 +20,34 @@ class PlacedSphere {
 
   // Places the sphere around `local` by `m`, unless both are, bit for bit, those of the last call.
   void Place(const Mat4& m, const Bounds& local) {
-    if (valid_ && SameAxes(m) && SameBox(local)) {
-      if (SameBits(&m[3], &placement_[3])) return;
-      placement_[3] = m[3];
-      center = PlacedCenter(m, local);
-      return;
+    if (valid_) {
+      // The turn and scale, and the box, then the place: compared at once.
+      const Bits turned = Diff(&m[0], &placement_[0]) | Diff(&m[1], &placement_[1]) |
+                          Diff(&m[2], &placement_[2]) | Diff(&local, &local_);
+      const Bits moved = Diff(&m[3], &placement_[3]);
+      std::uint64_t boxRest, lastRest;  // the box's last 8 bytes
+      std::memcpy(&boxRest, reinterpret_cast<const char*>(&local) + 16, sizeof boxRest);
+      std::memcpy(&lastRest, reinterpret_cast<const char*>(&local_) + 16, sizeof lastRest);
+      if (boxRest == lastRest && IsZero(turned | moved)) return;
+      if (boxRest == lastRest && IsZero(turned)) {
+        placement_[3] = m[3];
+        center = PlacedCenter(m, local);
+        return;
+      }
     }
     Recompute(m, local);
   }
 
  private:
+  static_assert(sizeof(Bounds) == 24);
   using Bits = std::uint64_t __attribute__((vector_size(16)));
-  static Bits Load(const void* p) {
-    Bits v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
+  static Bits Diff(const void* a, const void* b) {
+    Bits x, y;
+    std::memcpy(&x, a, sizeof x);
+    std::memcpy(&y, b, sizeof y);
+    return x ^ y;
   }
-  static bool SameBits(const void* a, const void* b) {
-    const Bits d = Load(a) ^ Load(b);
-    return (d[0] | d[1]) == 0;
-  }
-  // The matrix's first three columns (turn and scale) against the last placement's.
-  bool SameAxes(const Mat4& m) const {
-    const Bits d = (Load(&m[0]) ^ Load(&placement_[0])) | (Load(&m[1]) ^ Load(&placement_[1])) |
-                   (Load(&m[2]) ^ Load(&placement_[2]));
-    return (d[0] | d[1]) == 0;
-  }
-  bool SameBox(const Bounds& local) const {
-    static_assert(sizeof(Bounds) == 24);
-    std::uint64_t a, b;
-    std::memcpy(&a, reinterpret_cast<const char*>(&local) + 16, sizeof a);
-    std::memcpy(&b, reinterpret_cast<const char*>(&local_) + 16, sizeof b);
-    return a == b && SameBits(&local, &local_);
-  }
+  static bool IsZero(Bits d) { return (d[0] | d[1]) == 0; }
   static Vec3 PlacedCenter(const Mat4& m, const Bounds& local) { return Vec3(m * Vec4(local.Center(), 1.0f)); }
   void Recompute(const Mat4& m, const Bounds& local);
 

@@ -3,6 +3,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -149,7 +150,11 @@ bool RenderSystem::BoundingSphere(const Renderer& r, Vec3& center, float& radius
 }
 
 namespace {
-bool Any(Frustum::LaneMask m) { return (m[0] | m[1] | m[2] | m[3]) != 0; }
+bool Any(Frustum::LaneMask m) {
+  std::uint64_t halves[2];
+  std::memcpy(halves, &m, sizeof halves);
+  return (halves[0] | halves[1]) != 0;
+}
 }  // namespace
 
 inline void RenderSystem::Mark(Renderer& r, bool seen) {
@@ -161,17 +166,18 @@ inline void RenderSystem::Mark(Renderer& r, bool seen) {
 void RenderSystem::PrepareViews() {
   camerasSorted_ = false;  // depths may have changed since the last frame
   const int w = world_.screen.width, h = world_.screen.height;
-  frustums_.clear();
   masks_.clear();
   anyMask_ = 0;
+  std::size_t views = 0;
   for (const Camera* c : Cameras()) {
     const Rect pixels = c->PixelRect(w, h);
     if (pixels.width <= 0 || pixels.height <= 0) continue;
-    const Mat4 viewProjection = c->ProjectionMatrix(pixels.width / pixels.height) * c->ViewMatrix();
-    frustums_.push_back(Frustum::FromViewProjection(viewProjection));
+    if (frustums_.size() == views) frustums_.emplace_back();  // kept for the next frames, fitted in place
+    frustums_[views++].Fit(c->ProjectionMatrix(pixels.width / pixels.height) * c->ViewMatrix());
     masks_.push_back(c->cullingMask);
     anyMask_ |= c->cullingMask;
   }
+  frustums_.resize(views);
 }
 
 void RenderSystem::PutSphere(std::size_t index, Vec3 center, float radius, std::uint32_t layers) {

@@ -38,6 +38,10 @@ TEST_F(CameraTest, ViewportRectanglesBecomePixelRectangles) {
     camera.rect = c.rect;
     EXPECT_EQ(camera.PixelRect(1280, 720), c.pixels) << c.rect.x << "," << c.rect.width;
   }
+  // The same rectangle on screens of other sizes (a window resized, a phone turned).
+  camera.rect = cases[0].rect;
+  EXPECT_EQ(camera.PixelRect(640, 480), (Rect{0, 0, 320, 480}));
+  EXPECT_EQ(camera.PixelRect(640, 720), (Rect{0, 0, 320, 720}));
   camera.rect = {0.0f, 0.0f, 0.5f, 1.0f};
   EXPECT_FLOAT_EQ(camera.Aspect(1280, 720), 640.0f / 720.0f);
 }
