@@ -87,6 +87,8 @@ class Component : public Handled {
   bool destroyed_ = false;    // destruction requested; freed at the end of the frame
   bool destroyDone_ = false;  // OnDestroy has run
   bool freed_ = false;        // being freed by the destruction flush
+  std::uint8_t parkedIn_ = 0;      // the world's per-frame lists this one is parked from
+  std::uint64_t startOrder_ = 0;  // when BeforeFirstFrame ran: its place in those lists
   int routineCount_ = 0;
   std::vector<std::pair<std::string, std::function<void()>>> operations_;
 };

@@ -151,40 +151,81 @@ void World::RunStarts() {
     c->startQueued_ = false;
     if (c->started_ || c->destroyed_ || !c->enabled_ || !c->owner_->activeInHierarchy_) continue;
     c->started_ = true;
+    c->startOrder_ = nextStartOrder_++;
     // The per-frame lists hold started components only: a pooled copy that waits
-    // inactive from its creation on costs the frame nothing.
-    updateList_.push_back(c);
-    lateList_.push_back(c);
-    physicsList_.push_back(c);
+    // inactive from its creation on costs the frame nothing. Room stays for the
+    // parked, so putting one back takes nothing from the heap.
+    for (MomentList* list : {&updateList_, &lateList_, &physicsList_}) {
+      if (list->items.size() + list->parked == list->items.capacity()) {
+        list->items.reserve(2 * (list->items.size() + list->parked) + 1);
+      }
+      list->items.push_back(c);
+    }
     Guarded(*c, "BeforeFirstFrame", [c] { c->BeforeFirstFrame(); });
   }
   startQueue_.clear();
 }
 
-void World::RunList(std::vector<Component*>& list, void (Component::*moment)(), const char* name) {
-  // Components added during the pass start next frame; removals leave holes.
-  const std::size_t count = list.size();
+void World::RunList(MomentList& list, void (Component::*moment)(), const char* name) {
+  // Components started during the pass join next frame; removals leave holes.
   iterating_ = &list;
-  for (iterIndex_ = 0; iterIndex_ < count; ++iterIndex_) {
-    Component* c = list[iterIndex_];
-    if (!c || !c->started_ || !c->enabled_ || c->destroyed_ || !c->owner_->activeInHierarchy_) continue;
+  iterCount_ = list.items.size();
+  for (iterIndex_ = 0; iterIndex_ < iterCount_; ++iterIndex_) {
+    Component* c = list.items[iterIndex_];
+    if (!c || c->destroyed_) continue;
+    if (!c->enabled_ || !c->owner_->activeInHierarchy_) {
+      Park(list, iterIndex_);
+      continue;
+    }
     Guarded(*c, name, [c, moment] { (c->*moment)(); });
   }
   iterating_ = nullptr;
-  std::erase(list, nullptr);
+  if (holes_) std::erase(list.items, nullptr);
+  holes_ = false;
 }
 
-void World::DropFromList(std::vector<Component*>& list, Component& c) {
-  if (iterating_ == &list && iterIndex_ < list.size() && list[iterIndex_] == &c) {
-    list[iterIndex_] = nullptr;
+void World::DropFromList(MomentList& list, Component& c) {
+  auto& items = list.items;
+  if (iterating_ == &list && iterIndex_ < items.size() && items[iterIndex_] == &c) {
+    items[iterIndex_] = nullptr;
+    holes_ = true;
     return;
   }
-  auto it = std::find(list.begin(), list.end(), &c);
-  if (it == list.end()) return;
+  auto it = std::find(items.begin(), items.end(), &c);
+  if (it == items.end()) return;
   if (iterating_ == &list) {
     *it = nullptr;
+    holes_ = true;
   } else {
-    list.erase(it);
+    items.erase(it);
+  }
+}
+
+void World::Park(MomentList& list, std::size_t index) {
+  list.items[index]->parkedIn_ |= list.bit;
+  list.items[index] = nullptr;
+  ++list.parked;
+  holes_ = true;
+}
+
+void World::Unpark(Component& c) {
+  for (MomentList* list : {&updateList_, &lateList_, &physicsList_}) {
+    if (c.parkedIn_ & list->bit) PutBack(*list, c);
+  }
+}
+
+void World::PutBack(MomentList& list, Component& c) {
+  c.parkedIn_ &= static_cast<std::uint8_t>(~list.bit);
+  --list.parked;
+  auto& items = list.items;
+  // Its place: after everything that started before it (holes left by a walk under way do not count).
+  std::size_t at = items.size();
+  while (at > 0 && (!items[at - 1] || items[at - 1]->startOrder_ > c.startOrder_)) --at;
+  items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), &c);
+  // A walk under way meets it in its turn if that is still to come, as if it had never left.
+  if (iterating_ == &list) {
+    if (at <= iterIndex_) ++iterIndex_;
+    ++iterCount_;
   }
 }
 
@@ -231,6 +272,7 @@ void World::CreateComponent(Component& c) {
 void World::ActivateComponent(Component& c) {
   if (c.destroyed_) return;
   if (!c.created_) CreateComponent(c);
+  if (c.parkedIn_ && c.enabled_ && c.owner_->activeInHierarchy_ && !c.destroyed_) Unpark(c);
   if (c.destroyed_ || !c.enabled_ || c.activated_ || !c.owner_->activeInHierarchy_) return;
   c.activated_ = true;
   Guarded(c, "OnActivate", [&c] { c.OnActivate(); });
@@ -465,9 +507,18 @@ void World::FreeMarked() {
   for (Component* c : dyingComponents_) c->freed_ = true;
 
   auto freed = [](Component* c) { return c == nullptr || c->freed_; };
-  std::erase_if(updateList_, freed);
-  std::erase_if(lateList_, freed);
-  std::erase_if(physicsList_, freed);
+  for (MomentList* list : {&updateList_, &lateList_, &physicsList_}) {
+    std::erase_if(list->items, freed);
+    auto forget = [list](Component* c) {
+      if (c->parkedIn_ & list->bit) --list->parked;
+    };
+    for (SceneObject* o : dyingObjects_) {
+      for (auto& c : o->components_) forget(c.get());
+    }
+    for (Component* c : dyingComponents_) {
+      if (!c->owner_->dying_) forget(c);  // else counted with its object
+    }
+  }
   std::erase_if(startQueue_, freed);
   std::erase_if(timers_, [](const Timer& t) { return t.owner->freed_; });
   std::erase_if(moved_, [](Transform* t) { return t->Object().dying_; });

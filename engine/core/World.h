@@ -195,9 +195,21 @@ class World {
   void QueueStart(Component& c);
   void PropagateActive(SceneObject& o, bool active);
   void OnAttached(Component& c);
+  // The started components that override one per-frame moment, in the order
+  // they started. One met switched off or on an inactive object is parked (taken
+  // off the list, room kept for it) and put back in its place when it is switched
+  // on or its object activated again: the walks skip what sleeps.
+  struct MomentList {
+    std::vector<Component*> items;
+    std::size_t parked = 0;
+    std::uint8_t bit;  // in Component::parkedIn_
+  };
   void RunStarts();
-  void RunList(std::vector<Component*>& list, void (Component::*moment)(), const char* name);
-  void DropFromList(std::vector<Component*>& list, Component& c);
+  void RunList(MomentList& list, void (Component::*moment)(), const char* name);
+  void DropFromList(MomentList& list, Component& c);
+  void Park(MomentList& list, std::size_t index);
+  void Unpark(Component& c);
+  void PutBack(MomentList& list, Component& c);
   void AwakenBatch(std::vector<SceneObject*>& batch);
 
   // destruction
@@ -236,9 +248,12 @@ class World {
   std::vector<Transform*> roots_;
   std::uint64_t nextCreationIndex_ = 1;
 
-  std::vector<Component*> updateList_, lateList_, physicsList_;
-  std::vector<Component*>* iterating_ = nullptr;
+  MomentList updateList_{.bit = 1}, lateList_{.bit = 2}, physicsList_{.bit = 4};
+  MomentList* iterating_ = nullptr;
   std::size_t iterIndex_ = 0;
+  std::size_t iterCount_ = 0;  // the walk's end: what was on the list when it began
+  bool holes_ = false;         // the walk left empty entries
+  std::uint64_t nextStartOrder_ = 1;
   std::vector<Component*> startQueue_;
 
   std::vector<SceneObject*>* batch_ = nullptr;  // objects being built; their moments wait

@@ -1,6 +1,7 @@
 // The frame order, the life moments of components, templates and destruction.
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -143,6 +144,98 @@ TEST_F(LifeMomentsTest, ADisabledComponentIsCreatedButNeverCalledPerFrame) {
   World().RunFrames(2);
   EXPECT_THAT(log, ElementsAre("r.create"));
 }
+
+// A recorder that can act on the others from inside its Update.
+class Actor : public Recorder {
+ public:
+  std::function<void()> during;
+
+ protected:
+  void Update() override {
+    Recorder::Update();
+    if (during) during();
+  }
+};
+
+// Components that sleep (switched off, or on an inactive object) are skipped by
+// the per-frame walks; one woken again, even in the middle of a walk, takes its
+// turn where it always had it: this frame if its turn is still to come.
+struct WakeCase {
+  const char* what;
+  void (*before)(Actor* a[4]);  // between the frames, before the one watched
+  int actor;                    // whose Update acts
+  void (*act)(Actor* a[4]);
+  std::vector<std::string> frame, next;  // updates and late updates seen
+  friend void PrintTo(const WakeCase& c, std::ostream* out) { *out << c.what; }
+};
+
+class WakeTest : public LifeMomentsTest, public testing::WithParamInterface<WakeCase> {};
+
+TEST_P(WakeTest, AWokenComponentTakesItsTurnInStartOrder) {
+  const WakeCase& c = GetParam();
+  Actor* a[4];
+  const char* ids[] = {"a", "b", "c", "d"};
+  for (int i = 0; i < 4; ++i) {
+    a[i] = &World().CreateObject(ids[i]).AddComponent<Actor>();
+    a[i]->id = ids[i];
+  }
+  World().RunFrames(1);
+  c.before(a);
+  World().RunFrames(2);  // what sleeps is met asleep
+  a[c.actor]->during = [&] {
+    a[c.actor]->during = nullptr;
+    c.act(a);
+  };
+  auto frame = [&] {
+    log.clear();
+    World().RunFrames(1);
+    std::vector<std::string> seen;
+    for (const std::string& e : log) {
+      if (e.ends_with(".update") || e.ends_with(".late")) seen.push_back(e);
+    }
+    return seen;
+  };
+  EXPECT_EQ(frame(), c.frame);
+  EXPECT_EQ(frame(), c.next);
+}
+
+const std::vector<std::string> kAll = {"a.update", "b.update", "c.update", "d.update",
+                                       "a.late",   "b.late",   "c.late",   "d.late"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WakeTest,
+    testing::Values(
+        WakeCase{"switched on by one before it", [](Actor* a[4]) { a[2]->SetEnabled(false); }, 1,
+                 [](Actor* a[4]) { a[2]->SetEnabled(true); }, kAll, kAll},
+        WakeCase{"switched on by one after it", [](Actor* a[4]) { a[0]->SetEnabled(false); }, 2,
+                 [](Actor* a[4]) { a[0]->SetEnabled(true); },
+                 {"b.update", "c.update", "d.update", "a.late", "b.late", "c.late", "d.late"}, kAll},
+        WakeCase{"its object activated by one before it", [](Actor* a[4]) { a[2]->Object().SetActive(false); }, 1,
+                 [](Actor* a[4]) { a[2]->Object().SetActive(true); }, kAll, kAll},
+        WakeCase{"switched on by its neighbour, then off again by the last",
+                 [](Actor* a[4]) { a[2]->SetEnabled(false); }, 1,
+                 [](Actor* a[4]) {
+                   a[2]->SetEnabled(true);
+                   a[3]->during = [a2 = a[2]] { a2->SetEnabled(false); };
+                 },
+                 {"a.update", "b.update", "c.update", "d.update", "a.late", "b.late", "d.late"},
+                 {"a.update", "b.update", "d.update", "a.late", "b.late", "d.late"}},
+        WakeCase{"put to sleep and woken within one walk", [](Actor*[4]) {}, 0,
+                 [](Actor* a[4]) {
+                   a[2]->Object().SetActive(false);
+                   a[1]->during = [a2 = a[2]] { a2->Object().SetActive(true); };
+                 },
+                 kAll, kAll},
+        WakeCase{"woken after a later one was asleep too", [](Actor* a[4]) {
+                   a[1]->SetEnabled(false);
+                   a[2]->SetEnabled(false);
+                 },
+                 3,
+                 [](Actor* a[4]) {
+                   a[2]->SetEnabled(true);
+                   a[1]->SetEnabled(true);
+                 },
+                 {"a.update", "d.update", "a.late", "b.late", "c.late", "d.late"}, kAll}));
 
 TEST_F(LifeMomentsTest, TemplatesMakeClonesWhoseMomentsRunAfterTheBuild) {
   Template t{.name = "Car", .position = {1, 2, 3}, .tag = "Hazard", .build = [](SceneObject& root) {
