@@ -70,9 +70,8 @@ class Camera : public Component {
   float Aspect(int screenWidth, int screenHeight) const;
   Mat4 ViewMatrix() const;
   Mat4 ProjectionMatrix(float aspect) const;
-  Mat4 ViewProjection(int screenWidth, int screenHeight) const {
-    return ProjectionMatrix(Aspect(screenWidth, screenHeight)) * ViewMatrix();
-  }
+  // The projection times the view, to the bit as glm multiplies and inverts them.
+  Mat4 ViewProjection(int screenWidth, int screenHeight) const;
   // A world point in the camera's viewport: x, y in 0..1 (origin lower left), z the distance ahead.
   Vec3 WorldToViewportPoint(Vec3 world, int screenWidth, int screenHeight) const;
   bool Sees(int layer) const { return (cullingMask >> (layer & 31)) & 1u; }

@@ -173,7 +173,7 @@ void RenderSystem::PrepareViews() {
     const Rect pixels = c->PixelRect(w, h);
     if (pixels.width <= 0 || pixels.height <= 0) continue;
     if (frustums_.size() == views) frustums_.emplace_back();  // kept for the next frames, fitted in place
-    frustums_[views++].Fit(c->ProjectionMatrix(pixels.width / pixels.height) * c->ViewMatrix());
+    frustums_[views++].Fit(c->ViewProjection(w, h));
     masks_.push_back(c->cullingMask);
     anyMask_ |= c->cullingMask;
   }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <glm/gtc/matrix_transform.hpp>
 #include <limits>
 
 #include "engine/render/Render.h"
@@ -196,6 +197,31 @@ TEST_F(CameraTest, FrustumPlanesAreTheMatrixRowsToTheBit) {
       EXPECT_EQ(std::memcmp(lanes, want, sizeof lanes), 0) << "plane " << i;
     }
     for (int pad = 2; pad < 4; ++pad) EXPECT_EQ(f.d[1][pad], std::numeric_limits<float>::max());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The view and the view-projection, worked out four lanes at a time, against
+// glm's inverse and products: the same to the bit, for placements of all kinds
+// (a negative zero, far from the origin, turned every way).
+TEST_F(CameraTest, ViewMatricesAreGlmsToTheBit) {
+  Camera& camera = MakeCamera({0, 0, 0});
+  camera.rect = {0.5f, 0.0f, 0.5f, 1.0f};
+  const Vec3 positions[] = {{0, 0, 0}, {-0.0f, 3, -0.0f}, {1.5f, 9, -7}, {1e4f, -2.5f, 1e5f}, {0.1f, 0.2f, 0.3f}};
+  const Vec3 eulers[] = {{0, 0, 0}, {35, 20, 0}, {50, -15, 3}, {-80, 170, 90}, {10, 200, -45}, {89.9f, 0, 0}};
+  for (const Vec3& p : positions) {
+    for (const Vec3& e : eulers) {
+      camera.GetTransform().SetPositionAndRotation(p, EulerDegrees(e.x, e.y, e.z));
+      const Transform& t = camera.GetTransform();
+      const Mat4 view = glm::inverse(glm::translate(Mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation()));
+      const Mat4 viewProjection = camera.ProjectionMatrix(camera.Aspect(1280, 720)) * view;
+      const Mat4 gotView = camera.ViewMatrix(), gotViewProjection = camera.ViewProjection(1280, 720);
+      EXPECT_EQ(std::memcmp(&gotView, &view, sizeof(Mat4)), 0) << p.x << "," << e.x << "," << e.y;
+      EXPECT_EQ(std::memcmp(&gotViewProjection, &viewProjection, sizeof(Mat4)), 0) << p.x << "," << e.x;
+    }
   }
 }
 
