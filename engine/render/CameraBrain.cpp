@@ -2,6 +2,7 @@
 #include "engine/render/CameraBrain.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -14,17 +15,29 @@ void VirtualCamera::UpdateState(float dt, bool snap) {
   Vec3 position = t.Position();
   if (const SceneObject* target = follow.Get()) {
     const Vec3 desired = target->transform.Position() + followOffset;
-    for (int axis = 0; axis < 3; ++axis) {
-      // Exponential easing: the same path whatever the frame rate.
-      const float k = (snap || damping[axis] <= 0.0f) ? 1.0f : 1.0f - std::exp(-dt / damping[axis]);
-      position[axis] += (desired[axis] - position[axis]) * k;
-    }
+    const Vec3 easing = snap ? Vec3(1.0f) : Easing(dt);
+    for (int axis = 0; axis < 3; ++axis) position[axis] += (desired[axis] - position[axis]) * easing[axis];
     t.SetPosition(position);
   }
   if (const SceneObject* look = lookAt.Get()) {
     const Vec3 towards = look->transform.Position() - position;
     if (glm::length(towards) > 1e-5f) t.SetRotation(LookRotation(towards));
   }
+}
+
+Vec3 VirtualCamera::Easing(float dt) {
+  if (eased_ && std::memcmp(&dt, &easedStep_, sizeof dt) == 0 &&
+      std::memcmp(&damping, &easedDamping_, sizeof damping) == 0) {
+    return easing_;
+  }
+  eased_ = true;
+  easedStep_ = dt;
+  easedDamping_ = damping;
+  for (int axis = 0; axis < 3; ++axis) {
+    // Exponential easing: the same path whatever the frame rate.
+    easing_[axis] = damping[axis] <= 0.0f ? 1.0f : 1.0f - std::exp(-dt / damping[axis]);
+  }
+  return easing_;
 }
 
 void VirtualCamera::OnActivate() {

@@ -39,9 +39,17 @@ class VirtualCamera : public Component {
  private:
   friend class RenderSystem;
   friend class CameraBrain;
+  Vec3 Easing(float dt);
+
   int slot_ = -1;
   std::uint64_t activation_ = 0;
   std::uint64_t updatedFrame_ = ~0ull;
+  // Each axis's share of the gap closed in a step: an exponential per axis, kept
+  // while the step and the dampings stay bit for bit (a steady frame rate).
+  float easedStep_ = 0.0f;
+  Vec3 easedDamping_{0.0f};
+  Vec3 easing_{0.0f};
+  bool eased_ = false;
 };
 
 class CameraBrain : public Component {

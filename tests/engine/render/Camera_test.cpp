@@ -1,6 +1,7 @@
 // Cameras: split-screen viewports, unmirrored projection, brains that follow.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <limits>
@@ -221,6 +222,40 @@ TEST_F(CameraTest, ViewMatricesAreGlmsToTheBit) {
       const Mat4 gotView = camera.ViewMatrix(), gotViewProjection = camera.ViewProjection(1280, 720);
       EXPECT_EQ(std::memcmp(&gotView, &view, sizeof(Mat4)), 0) << p.x << "," << e.x << "," << e.y;
       EXPECT_EQ(std::memcmp(&gotViewProjection, &viewProjection, sizeof(Mat4)), 0) << p.x << "," << e.x;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A virtual camera keeps each axis's easing for a step while the step and the
+// dampings stay: a new step, a damping edited in place or one set to 0 counts
+// at once, and every step lands where the formula puts it.
+TEST_F(CameraTest, EasingFollowsEachChangeOfStepAndDamping) {
+  SceneObject& target = World().CreateObject("Target");
+  target.transform.SetPosition({10, 0, 40});
+  VirtualCamera& vcam = World().CreateObject("VirtualCamera").AddComponent<VirtualCamera>();
+  vcam.follow = target;
+  vcam.followOffset = {0, 0, 0};
+  struct Step {
+    float dt;
+    Vec3 damping;
+  };
+  const Step steps[] = {
+      {1.0f / 60, {0.3f, 0.3f, 0.3f}}, {1.0f / 60, {0.3f, 0.3f, 0.3f}}, {1.0f / 60, {0.3f, 0.9f, 0.3f}},
+      {1.0f / 30, {0.3f, 0.9f, 0.3f}}, {1.0f / 30, {0.0f, 0.9f, 0.3f}}, {1.0f / 60, {0.3f, 0.3f, 0.3f}},
+  };
+  for (const Step& s : steps) {
+    const Vec3 from = vcam.GetTransform().Position();
+    const Vec3 desired = target.transform.Position();
+    vcam.damping = s.damping;
+    vcam.UpdateState(s.dt, false);
+    for (int axis = 0; axis < 3; ++axis) {
+      const float k = s.damping[axis] <= 0.0f ? 1.0f : 1.0f - std::exp(-s.dt / s.damping[axis]);
+      EXPECT_EQ(vcam.GetTransform().Position()[axis], from[axis] + (desired[axis] - from[axis]) * k)
+          << "axis " << axis << " dt " << s.dt;
     }
   }
 }
