@@ -137,14 +137,27 @@ SceneObject& PhysicsWorld::Impl::ReceiverOf(const Collider& c) {
 }
 
 // As the library adds an object (its bound as its shape gives it, no margin),
-// but into the broadphase alone.
+// but into the broadphase alone. The library would look for the new object's
+// pairs in both of its trees, among hundreds of static objects it never pairs
+// with a static one: only the bodies are asked here.
 void PhysicsWorld::Impl::AddToBroadphase(btCollisionObject& o, int layer, LayerMask mask) {
   btVector3 low, high;
   o.getCollisionShape()->getAabb(o.getWorldTransform(), low, high);
-  o.setBroadphaseHandle(broadphase.createProxy(low, high, o.getCollisionShape()->getShapeType(), &o,
-                                               static_cast<int>(LayerBit(layer)), static_cast<int>(mask), &dispatcher));
+  broadphase.m_deferedcollide = true;  // no search of the trees in createProxy
+  auto* proxy = static_cast<btDbvtProxy*>(broadphase.createProxy(low, high, o.getCollisionShape()->getShapeType(), &o,
+                                                                 static_cast<int>(LayerBit(layer)),
+                                                                 static_cast<int>(mask), &dispatcher));
+  broadphase.m_deferedcollide = false;
+  o.setBroadphaseHandle(proxy);
   o.setUserIndex2(static_cast<int>(statics.size()));
   statics.push_back(&o);
+  const btCollisionObjectArray& moving = dynamics.getCollisionObjectArray();
+  for (int i = 0; i < moving.size(); ++i) {
+    auto* other = static_cast<btDbvtProxy*>(moving[i]->getBroadphaseHandle());
+    if (!Intersect(other->leaf->volume, proxy->leaf->volume)) continue;
+    broadphase.getOverlappingPairCache()->addOverlappingPair(proxy, other);  // the filter has its say there
+    ++broadphase.m_newpairs;
+  }
 }
 
 void PhysicsWorld::Impl::RemoveFromBroadphase(btCollisionObject& o) {

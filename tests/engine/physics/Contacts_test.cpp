@@ -103,6 +103,44 @@ TEST_F(ContactsTest, TriggerEntryIsReportedOncePerEntry) {
   EXPECT_NEAR(Body(c).Position().z, 5.0f, 1e-6f) << "a trigger does not push";
 }
 
+// A body at rest has long stopped looking for new neighbours: whatever comes to
+// be around it (a pickup out of its pool, a gate made there) is found at once.
+TEST_F(ContactsTest, ATriggerThatComesToBeAroundARestingBodyReportsTheEntryAtTheNextStep) {
+  struct Case {
+    const char* name;
+    bool pooled;  // made earlier out of the way and handed out here, or made here
+    Vec3 size;
+  };
+  const Case cases[] = {
+      {"made around it", false, Vec3(1.0f)}, {"out of a pool", true, Vec3(1.0f)}, {"a wide one", false, {6, 1, 6}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    Cell({0, 0, 0});
+    SceneObject& body = Character({0, 0.8f, 0});
+    Probe& probe = body.AddComponent<Probe>();
+    SceneObject* gate = nullptr;
+    const auto make = [&](Vec3 at) {
+      gate = &World().CreateObject("gate");
+      gate->transform.SetPosition(at);
+      gate->AddComponent<BoxCollider>(BoxColliderDef{.size = c.size, .isTrigger = true});
+    };
+    if (c.pooled) {
+      make({0, 0.8f, 0});
+      gate->SetActive(false);
+    }
+    World().RunSeconds(1);
+    ASSERT_NEAR(Body(body).Position().y, 0.8f, 1e-3f);
+    if (c.pooled) {
+      gate->SetActive(true);
+    } else {
+      make({0, 0.8f, 0});
+    }
+    RunOneStep();
+    EXPECT_THAT(probe.entries, testing::ElementsAre(gate->GetComponent<BoxCollider>()));
+  }
+}
+
 TEST_F(ContactsTest, TrafficDrivenByItsTransformIntoARestingBodyReportsTheEntry) {
   for (int x = -6; x <= 6; ++x) Cell({x, 0, 0});
   SceneObject& c = Character({0, 0.8f, 0});
