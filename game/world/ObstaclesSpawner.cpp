@@ -1,10 +1,31 @@
 #include "game/world/ObstaclesSpawner.h"
 
+#include <array>
+
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 
 namespace Velloran {
+
+namespace {
+
+constexpr int kTurns = 360;  // an obstacle turned at random takes a whole number of degrees
+
+// Each whole-degree turn about the vertical axis, worked out once: the values
+// EulerDegrees gives, without its three sines and cosines for every obstacle placed.
+const engine::Quat& Turn(int degrees) {
+  static const std::array<engine::Quat, kTurns> turns = [] {
+    std::array<engine::Quat, kTurns> made{};
+    for (int d = 0; d < kTurns; ++d) {
+      made[static_cast<std::size_t>(d)] = engine::EulerDegrees(0.0f, static_cast<float>(d), 0.0f);
+    }
+    return made;
+  }();
+  return turns[static_cast<std::size_t>(degrees)];
+}
+
+}  // namespace
 
 void ObstaclesSpawner::OnCreate() {
   ObjectPool* pool = Object().GetComponent<ObjectPool>();
@@ -22,8 +43,7 @@ engine::SceneObject* ObstaclesSpawner::SpawnObstacle(engine::Vec3 pos, bool IsRo
   if (!obstacle) return nullptr;
   obstacle->transform.SetPosition(pos);
   if (IsRotated) {
-    const int degrees = engine::Random::Range(0, 360);
-    obstacle->transform.SetRotation(engine::EulerDegrees(0.0f, static_cast<float>(degrees), 0.0f));
+    obstacle->transform.SetRotation(Turn(engine::Random::Range(0, kTurns)));
   }
   return obstacle;
 }

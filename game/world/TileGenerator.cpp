@@ -199,7 +199,8 @@ void TileGenerator::DressWaterCell(int& k, int& deep, float x, float laneZ) {
     obstacles.emplace_back(obstacle);
     if (obstacle && obstacle->name == kLogName) {
       obstacle->transform.Translate(kLogShift);
-      obstacle->transform.SetRotation(engine::EulerDegrees(0.0f, kLogTurnDegrees, 0.0f));
+      static const engine::Quat kLogTurn = engine::EulerDegrees(0.0f, kLogTurnDegrees, 0.0f);
+      obstacle->transform.SetRotation(kLogTurn);
       ++k;  // the log lies over the next cell too, which stays solid and empty
       if (k < CellCount()) DressCell(k, LooksOf(type));
     }

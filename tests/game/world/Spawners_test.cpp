@@ -86,10 +86,14 @@ TEST_F(SpawnerTest, TurnsAreWholeDegreesOrKept) {
   EXPECT_EQ(m.SpawnObstacle("GrassPool", {1, 0, 0}, false), o);
   EXPECT_NEAR(AngleDegrees(o->transform.Rotation(), EulerDegrees(0.0f, 120.0f, 0.0f)), 0.0f, 1e-3f);
   std::set<int> yaws;
+  SceneObject& turnedByHand = World().CreateObject("TurnedByHand", o->transform.Parent());
   for (int i = 0; i < 200; ++i) {
     std::vector<Ref<SceneObject>> one = {o};
     m.DespawnObstacle("GrassPool", one);
+    RandomGenerator next = World().random;  // the draw the hand-out makes
     m.SpawnObstacle("GrassPool", {0, 0, 0}, true);
+    turnedByHand.transform.SetRotation(EulerDegrees(0.0f, static_cast<float>(next.Range(0, 360)), 0.0f));
+    EXPECT_EQ(o->transform.Rotation(), turnedByHand.transform.Rotation()) << "the turn drawn, to the bit";
     const float yaw = ToEulerDegrees(o->transform.Rotation()).y;
     const float whole = std::round(yaw);
     EXPECT_NEAR(yaw, whole, 1e-2f);
