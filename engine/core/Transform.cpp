@@ -39,12 +39,6 @@ void Transform::SetLocalPlacement(Vec3 position, Quat rotation, Vec3 scale) {
 // position becomes +0 as the product's translation made it. World positions,
 // which replays and the state hash read bit for bit, come out exactly as the
 // full translation x rotation x scale product under the parent's gives them.
-namespace {
-Vec4 PositionUnder(const Mat4& parent, Vec4 position) {
-  return parent[0] * position.x + parent[1] * position.y + parent[2] * position.z + parent[3];
-}
-}  // namespace
-
 void Transform::RecomputeDirty() const {
   const Vec4 position(localPosition_ + Vec3(0.0f), 1.0f);
   // Most children (a lane's cells, a pool's copies) sit unturned and unscaled.
@@ -79,10 +73,6 @@ void Transform::RecomputeDirty() const {
   localToWorld_[3] = PositionUnder(p, position);
   worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
   dirty_ = false;
-}
-
-Vec3 Transform::PositionOfChild(Vec3 localPosition) const {
-  return Vec3(PositionUnder(LocalToWorld(), Vec4(localPosition + Vec3(0.0f), 1.0f)));
 }
 
 void Transform::MarkDirty() {

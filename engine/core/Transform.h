@@ -56,7 +56,9 @@ class Transform {
   Vec3 TransformPoint(Vec3 local) const;
   // Where a child at `localPosition` stands: bit for bit the world position its own
   // placement would hold, without a child (or a dirty one) to work it out.
-  Vec3 PositionOfChild(Vec3 localPosition) const;
+  Vec3 PositionOfChild(Vec3 localPosition) const {
+    return Vec3(PositionUnder(LocalToWorld(), Vec4(localPosition + Vec3(0.0f), 1.0f)));
+  }
   Vec3 InverseTransformPoint(Vec3 world) const;
   Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
   Vec3 Forward() const { return Rotation() * Vec3(0, 0, 1); }
@@ -89,6 +91,11 @@ class Transform {
     if (dirty_) RecomputeDirty();
   }
   void RecomputeDirty() const;
+  // A child's world position (w = 1) under its parent's placement, term for term as
+  // the full product of the placements gives it.
+  static Vec4 PositionUnder(const Mat4& parent, Vec4 position) {
+    return parent[0] * position.x + parent[1] * position.y + parent[2] * position.z + parent[3];
+  }
   std::vector<Transform*>& SiblingList();
 
   SceneObject* owner_;
