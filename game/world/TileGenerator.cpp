@@ -86,7 +86,8 @@ void TileGenerator::Recenter() {
 
 int TileGenerator::CellCount() const { return std::min(tileWidth, static_cast<std::int32_t>(cells.size())); }
 
-float TileGenerator::CellX(int k) const {
+// CellX and DressCell run for every cell of each lane laid: kept inline in the dressing loops.
+[[gnu::always_inline]] inline float TileGenerator::CellX(int k) const {
   const engine::SceneObject* cell = cells[static_cast<std::size_t>(k)].object.Get();
   if (!cell) return NAN;
   // Read from the lane's placement: the cells of a lane just moved are left to work
@@ -103,7 +104,7 @@ const TileStruct* TileGenerator::LooksOf(TypeOfTile t) const {
   return tileData && index < tileData->tileObjects.size() ? &tileData->tileObjects[index] : nullptr;
 }
 
-void TileGenerator::DressCell(int k, const TileStruct* looks) {
+[[gnu::always_inline]] inline void TileGenerator::DressCell(int k, const TileStruct* looks) {
   if (!looks) return;
   const Cell& cell = cells[static_cast<std::size_t>(k)];
   // The draw is made whatever the cell holds; a look the cell already has is not
