@@ -1,6 +1,8 @@
 #include "content/characters/CharacterLooks.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "content/characters/CharacterTuning.h"
 #include "engine/core/World.h"
@@ -158,6 +160,10 @@ engine::Animator::PoseFunction SquashAndStretch(engine::SceneObject& skin) {
     bool restWritten = false;
     engine::Quat restFacing{1.0f, 0.0f, 0.0f, 0.0f};
     float restY = 0.0f;
+    // The lean last worked out and the stretch it was for: on the ground (landing,
+    // taking off) the stretch stays 0 frame after frame.
+    engine::Quat lean{1.0f, 0.0f, 0.0f, 0.0f};
+    std::uint32_t leanFor = 0xFFFFFFFFu;  // the stretch's bits; a NaN's, which no stretch has
   };
   State state{.skin = engine::Ref<engine::SceneObject>(skin)};
   if (const auto* renderer = skin.GetComponent<engine::SkinnedMeshRenderer>()) {
@@ -203,8 +209,11 @@ engine::Animator::PoseFunction SquashAndStretch(engine::SceneObject& skin) {
     state.restY = y;
     const float up = 1.0f + kStretchUp * stretch - squash;
     const float side = 1.0f - kStretchThin * stretch + 0.6f * squash;
-    s->transform.SetLocalPlacement(s->transform.LocalPosition(), engine::EulerDegrees(kLeanDegrees * stretch, 0, 0),
-                                   {side, up, side});
+    if (std::bit_cast<std::uint32_t>(stretch) != state.leanFor) {
+      state.lean = engine::EulerDegrees(kLeanDegrees * stretch, 0, 0);
+      state.leanFor = std::bit_cast<std::uint32_t>(stretch);
+    }
+    s->transform.SetLocalPlacement(s->transform.LocalPosition(), state.lean, {side, up, side});
     // The shadow stays on the ground below and shrinks as the character rises:
     // through a hop and its landing it keeps the height the character took
     // off from (a hop lands at the height it left).

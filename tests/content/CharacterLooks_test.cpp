@@ -64,11 +64,20 @@ TEST_F(CharacterLooksTest, AHopSquashesOnTakeOffStretchesInTheAirAndSquashesOnLa
   EXPECT_NEAR(ground, content::kCellTop, 0.02f);
   World().GetSubsystem<InputSystem>().QueueKey(Key::D, true);  // along the starting lane, which nothing blocks
   std::vector<float> heights;                                  // the look's height through the hop and the landing
+  float mostLean = 0.0f;
   for (int frame = 0; frame < 24; ++frame) {
     World().RunFrames(1);
     heights.push_back(look->transform.LocalScale().y);
     EXPECT_NEAR(blob->transform.Position().y, ground, 0.01f) << "the shadow stays on the ground, frame " << frame;
+    // It leans forward as it stretches in the air, and stands straight when squashed on the ground.
+    const float lean = AngleDegrees(look->transform.LocalRotation(), IdentityQuat());
+    mostLean = std::max(mostLean, lean);
+    if (heights.back() < 1.0f && frame > 3) {
+      EXPECT_EQ(lean, 0.0f) << "frame " << frame;
+    }
   }
+  EXPECT_GT(mostLean, 0.5f * content::kLeanDegrees);
+  EXPECT_EQ(look->transform.LocalRotation(), IdentityQuat());
   EXPECT_LT(heights.front(), 1.0f);                                    // take-off
   EXPECT_GT(*std::max_element(heights.begin(), heights.end()), 1.2f);  // the top of the hop
   const auto top = std::max_element(heights.begin(), heights.end());
