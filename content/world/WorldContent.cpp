@@ -116,12 +116,13 @@ WorldTemplates::WorldTemplates() {
   lane =
       Template{.name = "Lane", .build = [](SceneObject& o) {
                  o.AddComponent<Velloran::TileGenerator>().deepWaterSfx = Sounds().splash;
+                 // The cameras test a lane's cells and its shadow sheet together, by the lane's box:
+                 // the group comes first, so that the sheet joins it.
+                 const float half = static_cast<float>(kWorldTuning.laneWidth) / 2.0f;
+                 o.AddComponent<engine::RenderGroup>(engine::Bounds{{-half, -0.6f, -0.5f}, {half + 1.0f, 0.7f, 0.5f}});
                  // On the lane itself, not a child: the lane's children are its cells.
                  AddLook(o, GetWorldLooks().laneShadowSheet, GetWorldLooks().shadowCatcher);
                  o.GetComponent<engine::MeshRenderer>()->castShadows = false;
-                 // The cameras test a lane's cells together, by the lane's box.
-                 const float half = static_cast<float>(kWorldTuning.laneWidth) / 2.0f;
-                 o.AddComponent<engine::RenderGroup>(engine::Bounds{{-half, -0.6f, -0.5f}, {half + 1.0f, 0.7f, 0.5f}});
                }};
   const WorldLooks& l = GetWorldLooks();
   // Indexed by TypeOfTile: road, grass, water, rails.

@@ -123,7 +123,7 @@ TEST_F(WorldContentTest, TheCamerasTestALaneByItsBox) {
   TerrainGenerator& g = Build();
   auto* group = g.GetTransform().Child(3).Object().GetComponent<RenderGroup>();
   ASSERT_NE(group, nullptr);
-  EXPECT_EQ(group->MemberCount(), content::kWorldTuning.laneWidth);
+  EXPECT_EQ(group->MemberCount(), content::kWorldTuning.laneWidth + 1) << "its cells and its shadow sheet";
 }
 
 }  // namespace
