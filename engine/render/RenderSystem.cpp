@@ -62,6 +62,18 @@ void RenderSystem::TestAlone(Renderer& r) {
 
 void RenderSystem::Add(Renderer& r) {
   if (r.slot_ >= 0) return;
+  // A pool's copies register one by one as the pool makes them, at start-up, and
+  // leave at once; only in play are many out together. The lists (and the spheres
+  // tested) keep room for every renderer that has ever registered, so play never
+  // grows them.
+  if (!r.addedBefore_) {
+    r.addedBefore_ = true;
+    if (++everAdded_ > renderers_.capacity()) {
+      renderers_.reserve(2 * everAdded_);
+      tested_.reserve(2 * everAdded_);
+      spheres_.reserve((2 * everAdded_ + groups_.size() + 3) / 4);
+    }
+  }
   AddTo(renderers_, r);
   if (RenderGroup* g = GroupAbove(r)) {
     // A pool's copies join their group one by one as they are made, at start-up,

@@ -101,6 +101,7 @@ class RenderSystem : public Subsystem {
   bool camerasSorted_ = true;
   std::vector<Renderer*> renderers_;
   std::vector<Renderer*> tested_;  // the renderers tested one by one: those in no group
+  std::size_t everAdded_ = 0;      // distinct renderers that have registered: the room kept in the lists
   std::vector<RenderGroup*> groups_;
   std::vector<DirectionalLight*> lights_;
   std::vector<ParticleSystem*> particles_;

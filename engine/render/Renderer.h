@@ -57,6 +57,7 @@ class Renderer : public Component {
   RenderGroup* group_ = nullptr;
   int testSlot_ = -1;
   const RenderGroup* joinedBefore_ = nullptr;  // the group whose room counts it already
+  bool addedBefore_ = false;                   // the render system's room counts it already
 };
 
 // Holds the mesh that its object's MeshRenderer draws.
