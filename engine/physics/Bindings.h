@@ -2,6 +2,7 @@
 // Private to the physics module: what colliders, bodies and the world hold in Bullet.
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -97,8 +98,10 @@ struct PhysicsWorld::Impl {
   // Static objects (standing colliders, groups) live in the broadphase only:
   // out of the library's list of objects, which its step walks in full several
   // times (to refresh bounds, to sort islands, to save kinematic states) only
-  // to pass over every static one. Each keeps its place here in userIndex2.
-  std::vector<btCollisionObject*> statics;
+  // to pass over every static one. They are listed by layer (a sweep looks at
+  // its mask's layers only); each keeps its place in its list in userIndex2.
+  std::array<std::vector<btCollisionObject*>, 32> statics;
+  std::array<std::size_t, 32> collidersOnLayer{};  // made so far: room kept in each list
   std::vector<std::unique_ptr<StaticGroup>> groups;
   std::vector<StaticGroup*> movedGroups;
   bool groupEmptied = false;

@@ -149,8 +149,9 @@ void PhysicsWorld::Impl::AddToBroadphase(btCollisionObject& o, int layer, LayerM
                                                                  static_cast<int>(mask), &dispatcher));
   broadphase.m_deferedcollide = false;
   o.setBroadphaseHandle(proxy);
-  o.setUserIndex2(static_cast<int>(statics.size()));
-  statics.push_back(&o);
+  std::vector<btCollisionObject*>& list = statics[static_cast<std::size_t>(layer)];
+  o.setUserIndex2(static_cast<int>(list.size()));
+  list.push_back(&o);
   const btCollisionObjectArray& moving = dynamics.getCollisionObjectArray();
   for (int i = 0; i < moving.size(); ++i) {
     auto* other = static_cast<btDbvtProxy*>(moving[i]->getBroadphaseHandle());
@@ -162,13 +163,16 @@ void PhysicsWorld::Impl::AddToBroadphase(btCollisionObject& o, int layer, LayerM
 
 void PhysicsWorld::Impl::RemoveFromBroadphase(btCollisionObject& o) {
   btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+  const auto layer =
+      static_cast<std::size_t>(std::countr_zero(static_cast<std::uint32_t>(proxy->m_collisionFilterGroup)));
   broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
   broadphase.destroyProxy(proxy, &dispatcher);
   o.setBroadphaseHandle(nullptr);
+  std::vector<btCollisionObject*>& list = statics[layer];
   const auto index = static_cast<std::size_t>(o.getUserIndex2());
-  statics[index] = statics.back();
-  statics[index]->setUserIndex2(static_cast<int>(index));
-  statics.pop_back();
+  list[index] = list.back();
+  list[index]->setUserIndex2(static_cast<int>(index));
+  list.pop_back();
 }
 
 void PhysicsWorld::Impl::WakeBodies() {
@@ -235,7 +239,9 @@ PhysicsWorld::~PhysicsWorld() {
   // Bodies and colliders normally leave before the world goes; detach any left.
   auto& objects = impl_->dynamics.getCollisionObjectArray();
   while (objects.size() > 0) impl_->dynamics.removeCollisionObject(objects[objects.size() - 1]);
-  while (!impl_->statics.empty()) impl_->RemoveFromBroadphase(*impl_->statics.back());
+  for (auto& list : impl_->statics) {
+    while (!list.empty()) impl_->RemoveFromBroadphase(*list.back());
+  }
   impl_.reset();
   if (--liveWorlds == 0) {
     BulletMemory().Release();
@@ -281,9 +287,11 @@ void PhysicsWorld::AddBody(RigidBody& body) {
 void PhysicsWorld::Bind(Collider& c) {
   if (c.id_ == 0) {
     c.id_ = impl_->nextId++;
-    // Room for every collider made so far to stand alone or head a group, made as
-    // they are made: one coming out of a pool in play takes nothing from the heap.
-    if (impl_->statics.capacity() < impl_->nextId) impl_->statics.reserve(2 * impl_->nextId);
+    // Room for every collider made so far on its layer to stand alone or head a
+    // group, made as they are made: one out of a pool in play takes nothing from the heap.
+    const auto layer = static_cast<std::size_t>(LayerOf(c.Object()));
+    const std::size_t made = ++impl_->collidersOnLayer[layer];
+    if (impl_->statics[layer].capacity() < made) impl_->statics[layer].reserve(2 * made);
   }
   if (c.binding_) return;
   c.binding_ = std::make_unique<ColliderBinding>();
@@ -630,7 +638,9 @@ bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float d
     }
     btCollisionWorld::objectQuerySingle(&sphere, from, to, o, o->getCollisionShape(), o->getWorldTransform(), cb, 0.0f);
   };
-  for (btCollisionObject* o : impl_->statics) sweep(o);
+  for (LayerMask layers = mask; layers != 0; layers &= layers - 1) {
+    for (btCollisionObject* o : impl_->statics[static_cast<std::size_t>(std::countr_zero(layers))]) sweep(o);
+  }
   const btCollisionObjectArray& bodies = impl_->dynamics.getCollisionObjectArray();
   for (int i = 0; i < bodies.size(); ++i) sweep(bodies[i]);
   if (!cb.hasHit()) return false;
@@ -669,7 +679,8 @@ void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
   // Rare (scenes set the matrix up once): every object goes out and back in
   // with its new mask, so that the broadphase forgets pairs now ignored.
   auto& objects = impl_->dynamics.getCollisionObjectArray();
-  std::vector<btCollisionObject*> all(impl_->statics);
+  std::vector<btCollisionObject*> all;
+  for (const auto& list : impl_->statics) all.insert(all.end(), list.begin(), list.end());
   for (int i = 0; i < objects.size(); ++i) all.push_back(objects[i]);
   for (btCollisionObject* o : all) {
     const int group = o->getBroadphaseHandle()->m_collisionFilterGroup;

@@ -138,6 +138,23 @@ TEST_F(SweepsTest, ASweepSeesTheTreesOfThisFrameBeforeAnyStep) {
   }
 }
 
+TEST_F(SweepsTest, ACollidersLayerChangedIsSweptOnItsNewLayerAlone) {
+  constexpr int kTrees = Playfield::Layer::Obstacles, kPickups = Playfield::Layer::Pickups;
+  SceneObject& lane = World().CreateObject("lane");
+  SceneObject& grouped = Cell({0, 0.5f, 1.5f}, &lane.transform, kTrees);
+  SceneObject& alone = Cell({3, 0.5f, 1.5f}, nullptr, kTrees);
+  for (SceneObject* o : {&grouped, &alone}) {
+    o->layer = kPickups;
+    o->GetComponent<BoxCollider>()->RefreshLayer();
+  }
+  for (float x : {0.0f, 3.0f}) {
+    SCOPED_TRACE(testing::Message() << "x " << x);
+    EXPECT_FALSE(Physics::SphereCast({x, 0.5f, 0}, 0.4f, {0, 0, 1}, 1.0f, LayerBit(kTrees)));
+    EXPECT_TRUE(Physics::SphereCast({x, 0.5f, 0}, 0.4f, {0, 0, 1}, 1.0f, LayerBit(kPickups)));
+    EXPECT_TRUE(Physics::SphereCast({x, 0.5f, 0}, 0.4f, {0, 0, 1}, 1.0f, LayerBit(kTrees) | LayerBit(kPickups)));
+  }
+}
+
 TEST_F(SweepsTest, ASweepFindsABodysCollider) {
   SceneObject& c = Character({0, 0.5f, 2});
   Body(c).SetUseGravity(false);
