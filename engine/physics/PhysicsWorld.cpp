@@ -212,6 +212,10 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
   impl_->dynamics.setGravity(ToBt(gravity_));
   impl_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&impl_->filter);
   impl_->dynamics.setForceUpdateAllAabbs(false);
+  // A body's bound is where it is, not stretched to where it may be after the
+  // next step: contacts are found where bodies stand at each step, and a body
+  // that moves on finds its new pairs as its place in the tree is refreshed.
+  impl_->dynamics.getDispatchInfo().m_useContinuous = false;
   // Fat bounds stretched ahead of whatever moves, by three times its own half
   // size: a vehicle crossing a lane refreshes its place in the tree (and looks
   // for new pairs) every dozen steps or so rather than every few.
