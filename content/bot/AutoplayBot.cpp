@@ -211,7 +211,8 @@ void AutoplayBot::ReplayAtGameOver() {
   const auto* screen = world_.FindObjectOfType<UIGameOver>();
   const engine::Button* retry = screen ? screen->retryButton.Get() : nullptr;
   const auto* rect = retry ? retry->Object().GetComponent<engine::RectTransform>() : nullptr;
-  if (!rect || !retry->Object().ActiveInHierarchy() || !retry->interactable) {
+  // The panel's buttons stand ready (hidden) all match long: the screen counts from its showing.
+  if (!rect || !screen->Shown() || !retry->Object().ActiveInHierarchy() || !retry->interactable) {
     gameOverSince_ = -1.0;
     return;
   }

@@ -49,6 +49,7 @@ class UIGameOver : public engine::Component {
   engine::EventList onShown;                 // raised at the end of Show
 
   void Show();
+  bool Shown() const { return matchLogged; }  // since Show, until the scene is left
 
  protected:
   void OnCreate() override;
