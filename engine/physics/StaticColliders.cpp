@@ -42,7 +42,7 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, Vec3 scale) {
 RigidBody* NearestBody(const Collider& c) {
   for (const Transform* t = &c.GetTransform(); t; t = t->Parent()) {
     for (const auto& comp : t->Object().Components()) {
-      auto* b = dynamic_cast<RigidBody*>(comp.get());
+      RigidBody* b = SceneObject::As<RigidBody>(comp.get());
       if (b && b->IsActiveAndEnabled()) return b;
     }
   }
