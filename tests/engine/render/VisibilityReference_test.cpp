@@ -8,20 +8,14 @@
 #include <vector>
 
 #include "engine/render/Render.h"
+#include "tests/engine/render/SeenCounter.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
+using testing_support::SeenCounter;
 using testing_support::WorldTest;
 
 namespace {
-
-class SeenCounter : public Component {
- public:
-  int count = 0;
-
- protected:
-  void OnBecameVisible() override { ++count; }
-};
 
 struct Thing {
   SceneObject* object;

@@ -2,20 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Render.h"
+#include "tests/engine/render/SeenCounter.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
+using testing_support::SeenCounter;
 using testing_support::WorldTest;
 
 namespace {
-
-class VisibleCounter : public Component {
- public:
-  int count = 0;
-
- protected:
-  void OnBecameVisible() override { ++count; }
-};
 
 class VisibilityTest : public WorldTest {
  protected:
@@ -38,7 +32,7 @@ class VisibilityTest : public WorldTest {
 
 TEST_F(VisibilityTest, ReportsOnceUntilUnseenThenAgain) {
   SceneObject& thing = MakeThing({0, 0, 10});
-  auto& counter = thing.AddComponent<VisibleCounter>();
+  auto& counter = thing.AddComponent<SeenCounter>();
   World().RunFrames(5);
   EXPECT_EQ(counter.count, 1);
   EXPECT_TRUE(thing.GetComponent<MeshRenderer>()->IsVisible());
@@ -62,9 +56,9 @@ TEST_F(VisibilityTest, ReportsOnceUntilUnseenThenAgain) {
 TEST_F(VisibilityTest, OnlyCamerasThatSeeTheLayerCount) {
   SceneObject& off = MakeThing({0, 0, 10});
   off.layer = 5;
-  auto& counterOff = off.AddComponent<VisibleCounter>();
+  auto& counterOff = off.AddComponent<SeenCounter>();
   SceneObject& wide = MakeThing({30, 0, 10});  // outside the half-screen's narrow view
-  auto& counterWide = wide.AddComponent<VisibleCounter>();
+  auto& counterWide = wide.AddComponent<SeenCounter>();
   camera->cullingMask = ~(1u << 5);
   World().RunFrames(2);
   EXPECT_EQ(counterOff.count, 0);
