@@ -62,10 +62,8 @@ void RenderSystem::TestAlone(Renderer& r) {
 
 void RenderSystem::Add(Renderer& r) {
   if (r.slot_ >= 0) return;
-  // A pool's copies register one by one as the pool makes them, at start-up, and
-  // leave at once; only in play are many out together. The lists (and the spheres
-  // tested) keep room for every renderer that has ever registered, so play never
-  // grows them.
+  // The lists (and the spheres tested) keep room for every renderer that has ever
+  // registered, so play never grows them: as a group's below, for the same reason.
   if (!r.addedBefore_) {
     r.addedBefore_ = true;
     if (++everAdded_ > renderers_.capacity()) {
