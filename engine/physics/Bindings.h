@@ -46,6 +46,8 @@ class GroupShape final : public btCompoundShape {
 
 // Solid static colliders that share a parent (the cells of a lane, the trees
 // on it) and a layer are one Bullet object: moving the parent moves one object.
+// A child that turns into a trigger (a cell turned into deep water) stays: its
+// touches are reported as a trigger's and taken out before the solver runs.
 struct StaticGroup {
   const Transform* parent = nullptr;
   int layer = 0;
@@ -87,11 +89,24 @@ struct TriggerPair {
 };
 
 struct PhysicsWorld::Impl {
+  // The library's world, with a look at the step's contacts just before the
+  // solver sees them.
+  class SteppedWorld final : public btDiscreteDynamicsWorld {
+   public:
+    SteppedWorld(Impl& owner, btCollisionDispatcher& dispatcher, btBroadphaseInterface& broadphase,
+                 btConstraintSolver& solver, btCollisionConfiguration& config)
+        : btDiscreteDynamicsWorld(&dispatcher, &broadphase, &solver, &config), owner_(owner) {}
+    void solveConstraints(btContactSolverInfo& info) override;
+
+   private:
+    Impl& owner_;
+  };
+
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+  SteppedWorld dynamics{*this, dispatcher, broadphase, solver, config};
   LayerFilter filter;
 
   std::vector<RigidBody*> bodies;  // in the simulation, in order of joining
@@ -112,11 +127,13 @@ struct PhysicsWorld::Impl {
   std::vector<ContactPoint> points;
   std::vector<ContactReport> contacts;
   std::vector<TriggerPair> triggers;
+  std::vector<TriggerPair> groupedTriggerTouches;  // taken out of the step's contacts before the solver
   std::vector<std::uint64_t> solidKeys, previousSolidKeys, triggerKeys, previousTriggerKeys;
 
   void AddToBroadphase(btCollisionObject& o, int layer, LayerMask mask);
   void RemoveFromBroadphase(btCollisionObject& o);
   static Collider* ColliderOf(const btCollisionObject* o, int child);
+  void TakeOutGroupedTriggers();
   static SceneObject& ReceiverOf(const Collider& c);
   void WakeBodies();
 };

@@ -98,9 +98,18 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback {
     return hitTriggers || o->hasContactResponse();
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    const int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    if (!hitTriggers && r.m_hitCollisionObject->getUserIndex() == kStaticGroup) {
+      // A trigger among a group's solid children (the group answers contacts).
+      const auto& children = static_cast<const StaticGroup*>(r.m_hitCollisionObject->getUserPointer())->children;
+      if (part >= 0 && part < static_cast<int>(children.size()) &&
+          children[static_cast<std::size_t>(part)]->IsTrigger()) {
+        return m_closestHitFraction;
+      }
+    }
     m_closestHitFraction = r.m_hitFraction;
     object = r.m_hitCollisionObject;
-    child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    child = part;
     normal = normalInWorldSpace ? r.m_hitNormalLocal : object->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     point = r.m_hitPointLocal;
     return r.m_hitFraction;
@@ -175,6 +184,37 @@ void PhysicsWorld::Impl::RemoveFromBroadphase(btCollisionObject& o) {
   list.pop_back();
 }
 
+void PhysicsWorld::Impl::SteppedWorld::solveConstraints(btContactSolverInfo& info) {
+  owner_.TakeOutGroupedTriggers();
+  btDiscreteDynamicsWorld::solveConstraints(info);
+}
+
+// A trigger inside a solid group meets bodies as the group does, through the
+// library's contacts; its touches are noted here for the step's reports and
+// removed, so that nothing pushes against it. Everything else is left as found.
+void PhysicsWorld::Impl::TakeOutGroupedTriggers() {
+  groupedTriggerTouches.clear();
+  const int manifolds = dispatcher.getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    btPersistentManifold* mf = dispatcher.getManifoldByIndexInternal(i);
+    const btCollisionObject* o0 = mf->getBody0();
+    const btCollisionObject* o1 = mf->getBody1();
+    if (o0->getUserIndex() != kStaticGroup && o1->getUserIndex() != kStaticGroup) continue;
+    bool noted = false;
+    for (int p = mf->getNumContacts() - 1; p >= 0; --p) {
+      const btManifoldPoint& pt = mf->getContactPoint(p);
+      Collider* a = ColliderOf(o0, pt.m_index0);
+      Collider* b = ColliderOf(o1, pt.m_index1);
+      if (!a || !b || !(a->IsTrigger() || b->IsTrigger())) continue;
+      if (!noted && pt.getDistance() <= 0) {
+        groupedTriggerTouches.push_back({PairKey(a->id_, b->id_), a, b});
+        noted = true;
+      }
+      mf->removeContactPoint(p);
+    }
+  }
+}
+
 void PhysicsWorld::Impl::WakeBodies() {
   for (RigidBody* b : bodies) b->binding_->body->activate(true);
 }
@@ -234,7 +274,8 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
   }
   m.points.reserve(kPairRoom * 8);
   m.contacts.reserve(kPairRoom * 2);
-  m.triggers.reserve(kPairRoom);
+  m.triggers.reserve(kPairRoom * 2);
+  m.groupedTriggerTouches.reserve(kPairRoom);
   for (auto* keys : {&m.solidKeys, &m.previousSolidKeys, &m.triggerKeys, &m.previousTriggerKeys})
     keys->reserve(kPairRoom);
 }
@@ -333,30 +374,43 @@ void PhysicsWorld::UpdateBody(RigidBody& body) {
   btRigidBody& rb = *b.body;
   if (rb.isInWorld()) impl_->dynamics.removeRigidBody(&rb);
 
-  // With a tree of its children, a body meets a lane's group child pair by child
-  // pair, only where their bounds overlap; without one the library walks every
-  // cell of the lane for each child, at every step.
-  auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.colliders.size()));
+  // A body of one collider on its own object, centred, is that collider's shape.
+  // Several make a compound with a tree of its children, so that a body meets a
+  // lane's group child pair by child pair, only where their bounds overlap;
+  // without one the library walks every cell of the lane for each child, at
+  // every step.
   const Transform& bt = body.GetTransform();
-  const Quat inverseRotation = glm::inverse(bt.Rotation());
-  const Vec3 origin = bt.Position();
   bool allTriggers = !b.colliders.empty();
-  for (Collider* c : b.colliders) {
-    ColliderBinding& cb = *c->binding_;
-    const Transform& ct = c->GetTransform();
-    cb.scale = AbsScale(ct.LossyScale());
-    cb.shape = MakeShape(*c, cb.scale);
-    const Vec3 local = inverseRotation * (ct.TransformPoint(c->Center()) - origin);
-    compound->addChildShape(Placement(local, inverseRotation * ct.Rotation()), cb.shape.get());
-    allTriggers = allTriggers && c->IsTrigger();
+  b.compound.reset();
+  if (b.colliders.size() == 1 && &b.colliders.front()->GetTransform() == &bt &&
+      b.colliders.front()->Center() == Vec3(0.0f)) {
+    Collider& c = *b.colliders.front();
+    ColliderBinding& cb = *c.binding_;
+    cb.scale = AbsScale(bt.LossyScale());
+    cb.shape = MakeShape(c, cb.scale);
+    rb.setCollisionShape(cb.shape.get());
+    allTriggers = c.IsTrigger();
+  } else {
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.colliders.size()));
+    const Quat inverseRotation = glm::inverse(bt.Rotation());
+    const Vec3 origin = bt.Position();
+    for (Collider* c : b.colliders) {
+      ColliderBinding& cb = *c->binding_;
+      const Transform& ct = c->GetTransform();
+      cb.scale = AbsScale(ct.LossyScale());
+      cb.shape = MakeShape(*c, cb.scale);
+      const Vec3 local = inverseRotation * (ct.TransformPoint(c->Center()) - origin);
+      compound->addChildShape(Placement(local, inverseRotation * ct.Rotation()), cb.shape.get());
+      allTriggers = allTriggers && c->IsTrigger();
+    }
+    rb.setCollisionShape(compound.get());
+    b.compound = std::move(compound);
   }
-  rb.setCollisionShape(compound.get());
-  b.compound = std::move(compound);
 
   const RigidBodyDef& d = body.def_;
   const bool dynamic = !d.isKinematic && d.mass > 0.0f;
   btVector3 inertia(0, 0, 0);
-  if (dynamic && b.compound->getNumChildShapes() > 0) b.compound->calculateLocalInertia(d.mass, inertia);
+  if (dynamic && !b.colliders.empty()) rb.getCollisionShape()->calculateLocalInertia(d.mass, inertia);
   rb.setMassProps(dynamic ? d.mass : 0.0f, inertia);
   int flags =
       rb.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -577,6 +631,8 @@ void PhysicsWorld::GatherReports() {
   }
   std::sort(m.solidKeys.begin(), m.solidKeys.end());
   std::swap(m.solidKeys, m.previousSolidKeys);
+  m.triggers.insert(m.triggers.end(), m.groupedTriggerTouches.begin(), m.groupedTriggerTouches.end());
+  m.groupedTriggerTouches.clear();
 
   std::sort(m.triggers.begin(), m.triggers.end(),
             [](const TriggerPair& x, const TriggerPair& y) { return x.key < y.key; });

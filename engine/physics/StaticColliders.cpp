@@ -5,8 +5,10 @@
 // same layer: one Bullet object with a compound shape, placed where the parent
 // is. Moving a lane root then moves one object and refreshes one bound, and the
 // broadphase holds a few dozen objects instead of a thousand cells. Triggers and
-// colliders without a parent stand alone. A collider that becomes a trigger
-// leaves its group (and a solid one joins it again).
+// colliders without a parent stand alone; a child of a group that turns into a
+// trigger (a cell turned into deep water) stays in it, at no cost, and is dealt
+// with as a trigger in the step's contacts and in sweeps. A trigger standing
+// alone that turns solid joins its siblings.
 #include <algorithm>
 #include <cmath>
 #include <typeinfo>
@@ -120,6 +122,10 @@ void PhysicsWorld::UpdateTrigger(Collider& c) {
   if (!c.simulated_) return;
   if (RigidBody* body = c.body_) {
     UpdateBody(*body);
+    return;
+  }
+  if (StaticGroup* g = c.binding_->group; g && g->layer == LayerOf(c.Object())) {
+    impl_->WakeBodies();  // whatever rested on it falls now
     return;
   }
   RemoveStatic(c);

@@ -78,6 +78,35 @@ TEST_F(ContactsTest, ACellTurnedIntoATriggerLetsTheBodyFallThroughAndReportsTheE
   EXPECT_NEAR(Body(next).Position().y, 0.8f, 1e-3f);
 }
 
+// A cell turned into a trigger keeps its place among its lane's cells: a body
+// held inside it hears one entry however long it stays, is never pushed, and
+// leaves the cells beside it as solid as before.
+TEST_F(ContactsTest, ACellTurnedIntoATriggerAmongItsLaneNeverPushesAndIsEnteredOnce) {
+  SceneObject& lane = World().CreateObject("lane");
+  Cell({-1, 0, 0}, &lane.transform);
+  SceneObject& cell = Cell({0, 0, 0}, &lane.transform);
+  Cell({1, 0, 0}, &lane.transform);
+  World().RunFrames(2);
+  auto& collider = *cell.GetComponent<BoxCollider>();
+  collider.SetTrigger(true);
+  SceneObject& held = Character({0, 0.3f, 0});
+  Body(held).SetUseGravity(false);
+  Probe& probe = held.AddComponent<Probe>();
+  SceneObject& beside = Character({1, 0.85f, 0});
+  World().RunSeconds(0.5);
+  EXPECT_THAT(probe.entries, testing::ElementsAre(&collider));
+  EXPECT_EQ(probe.begins + probe.stays, 0);
+  EXPECT_NEAR(Body(held).Position().y, 0.3f, 1e-6f) << "a trigger does not push";
+  EXPECT_NEAR(Body(beside).Position().y, 0.8f, 1e-3f);
+
+  // Out and in again: a second entry.
+  Body(held).MovePosition({0, 3, 0});
+  World().RunSeconds(0.2);
+  Body(held).MovePosition({0, 0.3f, 0});
+  World().RunSeconds(0.2);
+  EXPECT_EQ(probe.entries.size(), 2u);
+}
+
 TEST_F(ContactsTest, TriggerEntryIsReportedOncePerEntry) {
   SceneObject& gate = World().CreateObject("gate");
   gate.transform.SetPosition({0, 0, 5});

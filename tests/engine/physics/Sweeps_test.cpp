@@ -155,6 +155,21 @@ TEST_F(SweepsTest, ACollidersLayerChangedIsSweptOnItsNewLayerAlone) {
   }
 }
 
+TEST_F(SweepsTest, ACellTurnedIntoATriggerAmongItsLaneCountsAsATrigger) {
+  SceneObject& lane = World().CreateObject("lane");
+  Cell({-1, 0, 0}, &lane.transform);
+  SceneObject& cell = Cell({0, 0, 0}, &lane.transform);
+  World().RunFrames(2);
+  cell.GetComponent<BoxCollider>()->SetTrigger(true);
+  CastHit hit;
+  EXPECT_FALSE(Physics::SphereCast({0, 2, 0}, 0.3f, {0, -1, 0}, hit, 2.0f, kAllLayers, TriggerRule::Ignore));
+  ASSERT_TRUE(Physics::SphereCast({0, 2, 0}, 0.3f, {0, -1, 0}, hit, 2.0f, kAllLayers, TriggerRule::Collide));
+  EXPECT_EQ(hit.collider, cell.GetComponent<BoxCollider>());
+  // A sweep past it still meets its solid neighbour.
+  ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 0.3f, {-1, 0, 0}, hit, 2.0f, kAllLayers, TriggerRule::Ignore));
+  EXPECT_NE(hit.collider, cell.GetComponent<BoxCollider>());
+}
+
 TEST_F(SweepsTest, ASweepFindsABodysCollider) {
   SceneObject& c = Character({0, 0.5f, 2});
   Body(c).SetUseGravity(false);
