@@ -137,26 +137,19 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
   return false;
 }
 
-std::vector<Transform*>& Transform::SiblingList() { return parent_ ? parent_->children_ : owner_->GetWorld().roots_; }
+ChildList& Transform::SiblingList() { return parent_ ? parent_->children_ : owner_->GetWorld().roots_; }
 
 int Transform::SiblingIndex() const {
-  const auto& list = const_cast<Transform*>(this)->SiblingList();
-  return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
+  auto& list = const_cast<Transform*>(this)->SiblingList();
+  return static_cast<int>(list.find(this) - list.begin());
 }
 
 void Transform::SetSiblingIndex(int index) {
   auto& list = SiblingList();
-  auto it = std::find(list.begin(), list.end(), this);
+  auto it = list.find(this);
   if (it == list.end()) return;
-  const auto last = static_cast<int>(list.size()) - 1;
-  const auto from = static_cast<int>(it - list.begin());
-  const int to = (index < 0 || index > last) ? last : index;
-  // One shift of the entries in between (a pool puts back a copy as its last child each time).
-  if (to > from) {
-    std::rotate(it, it + 1, list.begin() + to + 1);
-  } else if (to < from) {
-    std::rotate(list.begin() + to, it, it + 1);
-  }
+  const auto last = list.size() - 1;
+  list.Move(it, (index < 0 || static_cast<std::size_t>(index) > last) ? last : static_cast<std::size_t>(index));
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorldPlacement) {
@@ -170,7 +163,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPlacement) {
   const Vec3 worldScale = LossyScale();
 
   auto& oldList = SiblingList();
-  oldList.erase(std::find(oldList.begin(), oldList.end(), this));
+  oldList.erase(oldList.find(this));
   parent_ = parent;
   SiblingList().push_back(this);
 

@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/core/ChildList.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -96,11 +97,11 @@ class Transform {
   static Vec4 PositionUnder(const Mat4& parent, Vec4 position) {
     return parent[0] * position.x + parent[1] * position.y + parent[2] * position.z + parent[3];
   }
-  std::vector<Transform*>& SiblingList();
+  ChildList& SiblingList();
 
   SceneObject* owner_;
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
+  ChildList children_;
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 localScale_{1.0f};

@@ -425,7 +425,7 @@ void World::FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& out)
 }
 
 void World::RemoveRoot(Transform& t) {
-  if (auto it = std::find(roots_.begin(), roots_.end(), &t); it != roots_.end()) roots_.erase(it);
+  if (auto it = roots_.find(&t); it != roots_.end()) roots_.erase(it);
 }
 
 std::span<Transform* const> World::TakeMovedTransforms() {
@@ -530,7 +530,7 @@ void World::FreeMarked() {
       RemoveRoot(t);
     } else if (!t.parent_->Object().dying_) {
       auto& siblings = t.parent_->children_;
-      siblings.erase(std::find(siblings.begin(), siblings.end(), &t));
+      siblings.erase(siblings.find(&t));
     }
     for (auto& c : o->components_) handles.Remove(*c);
     handles.Remove(*o);
@@ -550,7 +550,7 @@ void World::Shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
   pendingScene_.clear();
-  for (Transform* root : std::vector<Transform*>(roots_)) Destroy(root->Object());
+  for (Transform* root : std::vector<Transform*>(roots_.begin(), roots_.end())) Destroy(root->Object());
   FlushDestruction();
   routines_.Clear();
   timers_.clear();
@@ -615,7 +615,7 @@ void World::CarryOutSceneLoad() {
     if (s.name == name) entry = &s;
   }
   if (!entry) return;
-  for (Transform* root : std::vector<Transform*>(roots_)) {
+  for (Transform* root : std::vector<Transform*>(roots_.begin(), roots_.end())) {
     if (!root->Object().survivesLoads_) Destroy(root->Object());
   }
   FlushDestruction();

@@ -20,6 +20,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/ChildList.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Log.h"
@@ -245,7 +246,7 @@ class World {
   std::filesystem::path dataDir_;
 
   std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
-  std::vector<Transform*> roots_;
+  ChildList roots_;
   std::uint64_t nextCreationIndex_ = 1;
 
   MomentList updateList_{.bit = 1}, lateList_{.bit = 2}, physicsList_{.bit = 4};

@@ -3,8 +3,11 @@
 // as that product gives them (replays and the state hash compare their bits).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -105,6 +108,49 @@ TEST_F(TransformTest, ASiblingMovedToAnIndexShiftsThoseBetween) {
     EXPECT_EQ(order, m.order) << "child " << m.child << " to " << m.index;
     World().Destroy(parent);
   }
+  World().Frame(1.0 / 60);
+}
+
+// A pool sends its children to the end over and over, mostly from the front, while
+// others join, leave and move: the order always matches a plain list's.
+TEST_F(TransformTest, SiblingsSentToTheEndOverAndOverKeepTheirOrder) {
+  SceneObject& parent = World().CreateObject("Parent");
+  SceneObject& elsewhere = World().CreateObject("Elsewhere");
+  std::vector<SceneObject*> model;
+  for (int k = 0; k < 24; ++k) model.push_back(&World().CreateObject("c" + std::to_string(k), &parent.transform));
+  std::uint32_t state = 12345;
+  const auto next = [&](std::uint32_t n) {
+    state = state * 1664525u + 1013904223u;
+    return (state >> 8) % n;
+  };
+  for (int step = 0; step < 3000; ++step) {
+    const std::uint32_t what = next(20);
+    const std::size_t pick = what < 14 ? next(3) : next(static_cast<std::uint32_t>(model.size()));
+    SceneObject* o = model[pick];
+    if (what < 16) {  // to the end, mostly one near the front
+      o->transform.SetAsLastSibling();
+      model.erase(model.begin() + static_cast<std::ptrdiff_t>(pick));
+      model.push_back(o);
+    } else if (what == 16) {  // to somewhere else
+      const std::size_t to = next(static_cast<std::uint32_t>(model.size()));
+      o->transform.SetSiblingIndex(static_cast<int>(to));
+      model.erase(model.begin() + static_cast<std::ptrdiff_t>(pick));
+      model.insert(model.begin() + static_cast<std::ptrdiff_t>(to), o);
+    } else if (what == 17 && model.size() > 8) {  // away to another parent
+      o->transform.SetParent(&elsewhere.transform);
+      model.erase(model.begin() + static_cast<std::ptrdiff_t>(pick));
+    } else {  // a new child
+      model.push_back(&World().CreateObject("n" + std::to_string(step), &parent.transform));
+    }
+    ASSERT_EQ(parent.transform.ChildCount(), static_cast<int>(model.size())) << "step " << step;
+    for (std::size_t k = 0; k < model.size(); ++k) {
+      ASSERT_EQ(&parent.transform.Child(static_cast<int>(k)).Object(), model[k]) << "step " << step << " index " << k;
+    }
+    ASSERT_EQ(model.front()->transform.SiblingIndex(), 0);
+    ASSERT_EQ(model.back()->transform.SiblingIndex(), static_cast<int>(model.size()) - 1);
+  }
+  World().Destroy(parent);
+  World().Destroy(elsewhere);
   World().Frame(1.0 / 60);
 }
 
