@@ -423,6 +423,14 @@ void PhysicsWorld::UpdateBody(RigidBody& body) {
   rb.setAngularFactor(btVector3(HasFlag(d.constraints, Freeze::RotationX) ? 0 : 1,
                                 HasFlag(d.constraints, Freeze::RotationY) ? 0 : 1,
                                 HasFlag(d.constraints, Freeze::RotationZ) ? 0 : 1));
+  // A body the simulation may not turn keeps its spin at zero, and the gyroscopic
+  // term of a spin of zero is zero: the solver is spared working it out each step.
+  const bool turns = !HasFlag(d.constraints, Freeze::Rotation);
+  if (turns) {
+    rb.setFlags(rb.getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+  } else {
+    rb.setFlags(rb.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+  }
   rb.setRestitution(0);
   if (d.useGravity) {
     rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
