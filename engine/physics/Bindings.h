@@ -9,6 +9,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/GroupCollision.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -104,6 +105,7 @@ struct PhysicsWorld::Impl {
 
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
+  GroupCollision::Registration groupCollision{dispatcher, config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   SteppedWorld dynamics{*this, dispatcher, broadphase, solver, config};

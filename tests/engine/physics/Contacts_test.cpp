@@ -36,6 +36,44 @@ TEST_F(ContactsTest, OnlyTheCellUnderneathHearsTheContactWithTheNormalTowardsIts
   for (Vec3 n : probes[1]->normals) EXPECT_NEAR(n.y, -1.0f, 1e-5f);
 }
 
+// Cells of a lane going and coming under a resting body reshuffle the lane's
+// places; then the body walks along it. At every step the cell under the body,
+// and only that one, hears the contact.
+TEST_F(ContactsTest, TheCellUnderABodyHearsItWhileItsLaneChangesAndAsTheBodyWalksOn) {
+  SceneObject& lane = World().CreateObject("lane");
+  std::vector<SceneObject*> cells;
+  std::vector<Probe*> probes;
+  for (int x = 0; x < 12; ++x) {
+    cells.push_back(&Cell({x, 0, 0}, &lane.transform));
+    probes.push_back(&cells.back()->AddComponent<Probe>());
+  }
+  SceneObject& c = Character({11, 0.85f, 0});  // over the lane's last cell
+  World().RunSeconds(0.5);
+  const auto expectOnlyUnder = [&](int under, const char* when) {
+    for (Probe* p : probes) p->stays = p->begins = 0;
+    RunOneStep();
+    for (int x = 0; x < 12; ++x) {
+      EXPECT_EQ(probes[static_cast<std::size_t>(x)]->begins + probes[static_cast<std::size_t>(x)]->stays,
+                x == under ? 1 : 0)
+          << when << ": cell " << x << " with the body over cell " << under;
+    }
+  };
+  expectOnlyUnder(11, "at rest");
+  // The lane's last cell takes the place of one that leaves, and one that comes
+  // back takes the last place: first the body's cell moves, then another takes
+  // its old place.
+  for (int x : {0, 0, 4, 1}) {
+    SceneObject& cell = *cells[static_cast<std::size_t>(x)];
+    cell.SetActive(!cell.ActiveSelf());
+    expectOnlyUnder(11, cell.ActiveSelf() ? "a cell back" : "a cell gone");
+  }
+  for (int x = 10; x >= 9; --x) {
+    Body(c).MovePosition({x, Body(c).Position().y, 0});
+    RunOneStep();
+    expectOnlyUnder(x, "walked on");
+  }
+}
+
 TEST_F(ContactsTest, ASurfaceTilted26DegreesGivesItsOwnNormal) {
   SceneObject& slope = World().CreateObject("slope");
   slope.transform.SetRotation(EulerDegrees(0, 0, 26));
