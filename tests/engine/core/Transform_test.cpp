@@ -117,7 +117,7 @@ TEST_F(TransformTest, SiblingsSentToTheEndOverAndOverKeepTheirOrder) {
   SceneObject& parent = World().CreateObject("Parent");
   SceneObject& elsewhere = World().CreateObject("Elsewhere");
   std::vector<SceneObject*> model;
-  for (int k = 0; k < 24; ++k) model.push_back(&World().CreateObject("c" + std::to_string(k), &parent.transform));
+  for (int k = 0; k < 24; ++k) model.push_back(&World().CreateObject(std::to_string(k), &parent.transform));
   std::uint32_t state = 12345;
   const auto next = [&](std::uint32_t n) {
     state = state * 1664525u + 1013904223u;
@@ -140,7 +140,7 @@ TEST_F(TransformTest, SiblingsSentToTheEndOverAndOverKeepTheirOrder) {
       o->transform.SetParent(&elsewhere.transform);
       model.erase(model.begin() + static_cast<std::ptrdiff_t>(pick));
     } else {  // a new child
-      model.push_back(&World().CreateObject("n" + std::to_string(step), &parent.transform));
+      model.push_back(&World().CreateObject(std::to_string(100 + step), &parent.transform));
     }
     ASSERT_EQ(parent.transform.ChildCount(), static_cast<int>(model.size())) << "step " << step;
     for (std::size_t k = 0; k < model.size(); ++k) {
