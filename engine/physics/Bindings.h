@@ -31,6 +31,11 @@ struct ColliderBinding {
   StaticGroup* group = nullptr;  // or a child of its siblings' group
   int child = -1;
   btTransform local;  // its placement in the group
+  // The transform's own values `local` and `scale` were last worked out from:
+  // while they and the parent's basis stand, moving the parent moves the group only.
+  Vec3 seenPosition{0.0f};
+  Quat seenRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  Vec3 seenScale{1.0f};
 };
 
 // The shape of a group. Its bound is the union of its children's boxes, which
@@ -58,6 +63,11 @@ struct StaticGroup {
   bool inWorld = false;
   bool queued = false;    // in this step's list of groups to place again
   bool reshaped = false;  // a child moved within the group
+  // The parent's turn and scale (the first three columns of its placement) when
+  // last looked at, and whether they changed at the pass that looked.
+  std::array<Vec4, 3> parentBasis{};
+  std::uint64_t basisPass = 0;
+  bool basisChanged = true;
 };
 
 struct BodyBinding {
@@ -122,6 +132,7 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<StaticGroup>> groups;
   std::vector<StaticGroup*> movedGroups;
   bool groupEmptied = false;
+  std::uint64_t followPass = 0;  // FollowMovedTransforms calls so far
   std::uint32_t nextId = 1;
   int colliderCount = 0;
 

@@ -74,6 +74,26 @@ btTransform LocalInGroup(const Collider& c) {
 
 btTransform GroupPlacement(const StaticGroup& g) { return Placement(g.parent->Position(), g.parent->Rotation()); }
 
+// A collider's placement in its group, with the values it was worked out from.
+void PlaceInGroup(const Collider& c, ColliderBinding& b) {
+  const Transform& t = c.GetTransform();
+  b.local = LocalInGroup(c);
+  b.seenPosition = t.LocalPosition();
+  b.seenRotation = t.LocalRotation();
+  b.seenScale = t.LocalScale();
+}
+
+// Whether the parent's turn or scale changed since the group last looked, asked
+// once per pass: every child of a parent that changed is in the same pass.
+bool ParentBasisChanged(StaticGroup& g, std::uint64_t pass) {
+  if (g.basisPass == pass) return g.basisChanged;
+  g.basisPass = pass;
+  const Mat4& m = g.parent->LocalToWorld();
+  g.basisChanged = m[0] != g.parentBasis[0] || m[1] != g.parentBasis[1] || m[2] != g.parentBasis[2];
+  g.parentBasis = {m[0], m[1], m[2]};
+  return g.basisChanged;
+}
+
 }  // namespace
 
 void PhysicsWorld::AddCollider(Collider& c) {
@@ -188,7 +208,7 @@ void PhysicsWorld::JoinGroup(Collider& c) {
   ColliderBinding& b = *c.binding_;
   b.group = &g;
   b.child = static_cast<int>(g.children.size());
-  b.local = LocalInGroup(c);
+  PlaceInGroup(c, b);
   g.compound.addChildShape(b.local, b.shape.get());
   g.children.push_back(&c);
   g.object.setWorldTransform(GroupPlacement(g));
@@ -248,6 +268,7 @@ void PhysicsWorld::PlaceQueuedGroups() const {
 // transforms that moved; bodies moved from outside are placed there.
 void PhysicsWorld::FollowMovedTransforms() {
   Impl& m = *impl_;
+  ++m.followPass;
   for (Transform* t : world_.TakeMovedTransforms()) {
     for (const auto& comp : t->Object().Components()) {
       // The physics classes are final: their exact types are cheaper to test than a cast.
@@ -264,16 +285,25 @@ void PhysicsWorld::FollowMovedTransforms() {
       auto* c = static_cast<Collider*>(comp.get());
       if (!c->simulated_ || c->body_) continue;
       ColliderBinding& b = *c->binding_;
+      // Moved along with its group's parent (a lane laid ahead): the child's own
+      // values and the parent's basis are those its place and size came from, so
+      // both stand, to the bit, and only the group moves.
+      if (StaticGroup* g = b.group; g && g->parent == t->Parent() && t->LocalPosition() == b.seenPosition &&
+                                    t->LocalRotation() == b.seenRotation && t->LocalScale() == b.seenScale &&
+                                    !ParentBasisChanged(*g, m.followPass)) {
+        QueueGroup(*g);
+        continue;
+      }
       if (AbsScale(t->LossyScale()) != b.scale || (b.group && b.group->parent != t->Parent())) {
         RemoveStatic(*c);  // rescaled or re-parented: stands again where it now belongs
         AddStatic(*c);
         continue;
       }
       if (StaticGroup* g = b.group) {
-        const btTransform local = LocalInGroup(*c);
-        if (!(local == b.local)) {
-          b.local = local;
-          g->compound.updateChildTransform(b.child, local, false);
+        const btTransform before = b.local;
+        PlaceInGroup(*c, b);
+        if (!(b.local == before)) {
+          g->compound.updateChildTransform(b.child, b.local, false);
           g->reshaped = true;
         }
         QueueGroup(*g);

@@ -34,6 +34,32 @@ TEST_F(CollidersTest, MovingALaneRootMovesItsCells) {
   EXPECT_EQ(hit.collider, cells[3]->GetComponent<BoxCollider>());
 }
 
+// A lane moved, then stretched, turned and moved again: its cells follow each
+// time, with their size, whether or not they moved within it themselves.
+TEST_F(CollidersTest, ALaneRootStretchedAndTurnedTakesItsCellsAlong) {
+  SceneObject& lane = World().CreateObject("lane");
+  for (int x = -4; x <= 4; ++x) Cell({x, 0, 0}, &lane.transform);
+  const auto topAt = [&](Vec3 above) {
+    CastHit hit;
+    if (!Physics::SphereCast(above, 0.4f, {0, -1, 0}, hit, 10.0f)) return -100.0f;
+    return above.y - hit.distance - 0.4f;
+  };
+  World().RunFrames(2);
+  lane.transform.SetPosition({0, 0, 10});
+  World().RunFrames(2);
+  EXPECT_NEAR(topAt({3, 5, 10}), 0.5f, 1e-3f);
+  lane.transform.SetLocalScale({1, 3, 1});
+  World().RunFrames(2);
+  EXPECT_NEAR(topAt({3, 5, 10}), 1.5f, 1e-3f) << "the cells are three times as tall";
+  lane.transform.SetPosition({0, 0, 20});
+  World().RunFrames(2);
+  EXPECT_NEAR(topAt({3, 5, 20}), 1.5f, 1e-3f) << "and stay so when the lane moves on";
+  lane.transform.SetRotation(EulerDegrees(0, 90, 0));
+  World().RunFrames(2);
+  EXPECT_NEAR(topAt({0, 5, 23}), 1.5f, 1e-3f) << "turned, the lane runs along z";
+  EXPECT_LT(topAt({3, 5, 20}), -50.0f);
+}
+
 TEST_F(CollidersTest, AFloorThatLeavesTheSimulationDropsTheBody) {
   const std::vector<std::pair<const char*, std::function<void(engine::World&, SceneObject&)>>> ways = {
       {"switched off", [](engine::World&, SceneObject& o) { o.GetComponent<BoxCollider>()->SetEnabled(false); }},
