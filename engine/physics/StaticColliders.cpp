@@ -11,6 +11,7 @@
 // alone that turns solid joins its siblings.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <typeinfo>
 
 #include "engine/core/SceneObject.h"
@@ -83,14 +84,27 @@ void PlaceInGroup(const Collider& c, ColliderBinding& b) {
   b.seenScale = t.LocalScale();
 }
 
+// Bit for bit: a zero that changed its sign counts as a change.
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// The transform's own values are those the collider's place was worked out from.
+bool OwnValuesStand(const Transform& t, const ColliderBinding& b) {
+  return SameBits(t.LocalPosition(), b.seenPosition) && SameBits(t.LocalRotation(), b.seenRotation) &&
+         SameBits(t.LocalScale(), b.seenScale);
+}
+
 // Whether the parent's turn or scale changed since the group last looked, asked
 // once per pass: every child of a parent that changed is in the same pass.
 bool ParentBasisChanged(StaticGroup& g, std::uint64_t pass) {
   if (g.basisPass == pass) return g.basisChanged;
   g.basisPass = pass;
   const Mat4& m = g.parent->LocalToWorld();
-  g.basisChanged = m[0] != g.parentBasis[0] || m[1] != g.parentBasis[1] || m[2] != g.parentBasis[2];
-  g.parentBasis = {m[0], m[1], m[2]};
+  const std::array<Vec4, 3> basis = {m[0], m[1], m[2]};
+  g.basisChanged = !SameBits(basis, g.parentBasis);
+  g.parentBasis = basis;
   return g.basisChanged;
 }
 
@@ -288,9 +302,8 @@ void PhysicsWorld::FollowMovedTransforms() {
       // Moved along with its group's parent (a lane laid ahead): the child's own
       // values and the parent's basis are those its place and size came from, so
       // both stand, to the bit, and only the group moves.
-      if (StaticGroup* g = b.group; g && g->parent == t->Parent() && t->LocalPosition() == b.seenPosition &&
-                                    t->LocalRotation() == b.seenRotation && t->LocalScale() == b.seenScale &&
-                                    !ParentBasisChanged(*g, m.followPass)) {
+      if (StaticGroup* g = b.group;
+          g && g->parent == t->Parent() && OwnValuesStand(*t, b) && !ParentBasisChanged(*g, m.followPass)) {
         QueueGroup(*g);
         continue;
       }
