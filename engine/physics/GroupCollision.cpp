@@ -16,6 +16,25 @@ const btCompoundShape& GroupOf(const btCollisionObjectWrapper* w) {
   return *static_cast<const btCompoundShape*>(w->getCollisionShape());
 }
 
+// The other's box in the world, worked out when first needed and then kept for
+// the rest of the test: most pairs with a group touch none of its children.
+class OtherBox {
+ public:
+  explicit OtherBox(const btCollisionObjectWrapper* other) : other_(other) {}
+  bool Meets(const btVector3& min, const btVector3& max) {
+    if (!made_) {
+      other_->getCollisionShape()->getAabb(other_->getWorldTransform(), min_, max_);
+      made_ = true;
+    }
+    return TestAabbAgainstAabb2(min, max, min_, max_);
+  }
+
+ private:
+  const btCollisionObjectWrapper* other_;
+  bool made_ = false;
+  btVector3 min_, max_;
+};
+
 void Destroy(btDispatcher& dispatcher, btCollisionAlgorithm* algorithm) {
   algorithm->~btCollisionAlgorithm();
   dispatcher.freeCollisionAlgorithm(algorithm);
@@ -55,10 +74,11 @@ struct GroupCollision::LeafCallback final : btDbvt::ICollide {
   const btCollisionObjectWrapper* other;
   const btDispatcherInfo& info;
   btManifoldResult* result;
+  OtherBox& otherBox;
 
   LeafCallback(GroupCollision& self, const btCollisionObjectWrapper* group, const btCollisionObjectWrapper* other,
-               const btDispatcherInfo& info, btManifoldResult* result)
-      : self(self), group(group), other(other), info(info), result(result) {}
+               const btDispatcherInfo& info, btManifoldResult* result, OtherBox& otherBox)
+      : self(self), group(group), other(other), info(info), result(result), otherBox(otherBox) {}
 
   void Process(const btDbvtNode* leaf) override {
     const int child = leaf->dataAsInt;
@@ -66,15 +86,14 @@ struct GroupCollision::LeafCallback final : btDbvt::ICollide {
     const btCollisionShape* childShape = shape.getChildShape(child);
     const btTransform childPlacement = group->getWorldTransform() * shape.getChildTransform(child);
 
-    btVector3 min0, max0, min1, max1;
+    btVector3 min0, max0;
     childShape->getAabb(childPlacement, min0, max0);
     const btScalar reach = result->m_closestPointDistanceThreshold;
     min0 -= btVector3(reach, reach, reach);
     max0 += btVector3(reach, reach, reach);
-    other->getCollisionShape()->getAabb(other->getWorldTransform(), min1, max1);
     if (gCompoundChildShapePairCallback && !gCompoundChildShapePairCallback(other->getCollisionShape(), childShape))
       return;
-    if (!TestAabbAgainstAabb2(min0, max0, min1, max1)) return;
+    if (!otherBox.Meets(min0, max0)) return;
 
     btCollisionObjectWrapper childWrap(group, childShape, group->getCollisionObject(), childPlacement, -1, child);
     btCollisionAlgorithm* algorithm = nullptr;
@@ -150,7 +169,8 @@ void GroupCollision::processCollision(const btCollisionObjectWrapper* body0, con
   min -= btVector3(reach, reach, reach);
   max += btVector3(reach, reach, reach);
   const ATTRIBUTE_ALIGNED16(btDbvtVolume) bounds = btDbvtVolume::FromMM(min, max);
-  LeafCallback callback(*this, group, other, info, result);
+  OtherBox otherBox(other);
+  LeafCallback callback(*this, group, other, info, result, otherBox);
   const btDbvt* tree = shape.getDynamicAabbTree();
   tree->collideTVNoStackAlloc(tree->m_root, bounds, stack_, callback);
 
@@ -158,10 +178,9 @@ void GroupCollision::processCollision(const btCollisionObjectWrapper* body0, con
   for (int i = 0; i < touching_.size();) {
     const int child = touching_[i].child;
     const btTransform childPlacement = group->getWorldTransform() * shape.getChildTransform(child);
-    btVector3 min0, max0, min1, max1;
+    btVector3 min0, max0;
     shape.getChildShape(child)->getAabb(childPlacement, min0, max0);
-    other->getCollisionShape()->getAabb(other->getWorldTransform(), min1, max1);
-    if (TestAabbAgainstAabb2(min0, max0, min1, max1)) {
+    if (otherBox.Meets(min0, max0)) {
       ++i;
     } else {
       Drop(i);
