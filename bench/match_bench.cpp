@@ -30,7 +30,7 @@
 #include "game/match/GameManager.h"
 #include "game/match/HeighChecker.h"
 #include "game/match/UIScoreControl.h"
-#include "game/powerups/GameTimeScale.h"
+#include "game/results/GameTimeScale.h"
 #include "game/results/UIGameOver.h"
 
 using namespace engine;

@@ -13,7 +13,7 @@
 #include "game/display/UIAutoRatioFitter.h"
 #include "game/display/UISafeAreaResize.h"
 #include "game/menus/SimpleUIBoingBehaviour.h"
-#include "game/menus/UIPopup.h"
+#include "game/results/UIPopup.h"
 
 using namespace engine;
 

@@ -23,8 +23,8 @@
 #include "game/menus/UIMainMenu.h"
 #include "game/menus/UIMainMenuPlay.h"
 #include "game/menus/UIMainMenuSettings.h"
-#include "game/menus/UIPopup.h"
 #include "game/menus/UISelectionHold.h"
+#include "game/results/UIPopup.h"
 
 using namespace engine;
 

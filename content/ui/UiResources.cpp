@@ -4,9 +4,9 @@
 #include "engine/core/World.h"
 #include "engine/timeline/Timeline.h"
 #include "engine/ui/Ui.h"
-#include "game/menus/TimelineUITransition.h"
-#include "game/menus/UINotificationManager.h"
-#include "game/menus/UINotificationMessage.h"
+#include "game/results/TimelineUITransition.h"
+#include "game/results/UINotificationManager.h"
+#include "game/results/UINotificationMessage.h"
 
 using namespace engine;
 

@@ -6,8 +6,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/services/GameServices.h"
-#include "game/powerups/GameTimeScale.h"
 #include "game/results/GPGSIds.h"
+#include "game/results/GameTimeScale.h"
 #include "game/results/UIGameOver.h"
 
 using namespace engine;

@@ -11,13 +11,14 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "game/match/GroundDetector.h"
+#include "game/world/HopEvents.h"
 
 namespace Velloran {
 
 class PlayerMovement : public engine::Component {
  public:
   // The forward cell (truncated toward zero) of a character whose hop starts.
-  inline static engine::Event<int> OnJump;
+  inline static engine::Event<int>& OnJump = HopEvents::OnJump;
   // Raised each time a character's movement is destroyed.
   inline static engine::Event<> OnDeath;
 

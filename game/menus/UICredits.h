@@ -12,7 +12,7 @@
 #include "engine/core/Template.h"
 #include "engine/ui/Button.h"
 #include "game/menus/Category.h"
-#include "game/menus/UIPopup.h"
+#include "game/results/UIPopup.h"
 
 class UICredits : public engine::Component {
  public:

@@ -5,9 +5,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "game/menus/TimelineUITransition.h"
 #include "game/menus/VolumeSettings.h"
-#include "game/powerups/GameTimeScale.h"
+#include "game/results/GameTimeScale.h"
+#include "game/results/TimelineUITransition.h"
 
 using namespace engine;
 

@@ -11,7 +11,7 @@
 #include "engine/services/GameServices.h"
 #include "engine/ui/Button.h"
 #include "game/menus/ButtonBinding.h"
-#include "game/menus/UIPopup.h"
+#include "game/results/UIPopup.h"
 
 class UIMainMenu : public engine::Component {
  public:

@@ -3,7 +3,7 @@
 #include "engine/core/Preferences.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "game/menus/TimelineUITransition.h"
+#include "game/results/TimelineUITransition.h"
 
 using namespace engine;
 

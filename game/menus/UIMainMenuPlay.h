@@ -13,8 +13,8 @@
 #include "engine/core/Handle.h"
 #include "engine/ui/Button.h"
 #include "game/menus/ButtonBinding.h"
-#include "game/menus/UIPopup.h"
 #include "game/menus/UISelectionHold.h"
+#include "game/results/UIPopup.h"
 
 class UIMainMenuPlay : public engine::Component {
  public:

@@ -9,7 +9,7 @@
 #include "engine/ui/Slider.h"
 #include "game/menus/ButtonBinding.h"
 #include "game/menus/SliderBinding.h"
-#include "game/menus/UIPopup.h"
+#include "game/results/UIPopup.h"
 
 class UIMainMenuSettings : public engine::Component {
  public:

@@ -10,9 +10,9 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/match/PlayerMovement.h"
-#include "game/menus/UINotificationManager.h"
 #include "game/powerups/EffectBehaviorComponent.h"
-#include "game/powerups/GameTimeScale.h"
+#include "game/results/GameTimeScale.h"
+#include "game/results/UINotificationManager.h"
 
 namespace Velloran {
 

@@ -3,7 +3,8 @@
 // random effect of its catalogue; the collider that enters its trigger (the
 // layer matrix lets only characters reach it) gets a fresh copy of that effect
 // in a new effect holder, a toast names the player and the effect, an
-// explosion is left at the spot and onPickup hands the pickup back to its pool.
+// explosion is left at the spot and onPickup (of Collectible) hands the pickup
+// back to its pool.
 // A player that already holds an effect of the same kind (by its first holder)
 // gets a toast saying so and the pickup just vanishes. After any death every
 // pickup falls back to the single-player catalogue.
@@ -18,10 +19,11 @@
 #include "engine/core/Template.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/powerups/EffectBehaviorList.h"
+#include "game/world/Collectible.h"
 
 namespace Velloran {
 
-class BuffPickup : public engine::Component {
+class BuffPickup : public Collectible {
  public:
   static constexpr const char* kSinglePlayerScene = "Gameplay-Single";
   static constexpr float kToastSeconds = 2.0f;
@@ -32,9 +34,6 @@ class BuffPickup : public engine::Component {
   const EffectBehaviorList* multiplayerEffectBehaviorList = nullptr;
   std::vector<engine::Ref<engine::SpriteRenderer>> spriteRenderers;
   const engine::Template* explodeFvx = nullptr;
-
-  // Raised with the pickup's own object after a successful pickup.
-  engine::Event<engine::SceneObject&> onPickup;
 
   void SetRandomEffect();
   int Index() const { return index; }

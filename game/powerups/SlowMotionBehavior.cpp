@@ -4,7 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "game/powerups/GameTimeScale.h"
+#include "game/results/GameTimeScale.h"
 
 namespace Velloran {
 

@@ -5,10 +5,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/services/GameServices.h"
-#include "game/menus/TimelineUITransition.h"
-#include "game/powerups/GameTimeScale.h"
 #include "game/results/GPGSIds.h"
+#include "game/results/GameTimeScale.h"
 #include "game/results/MusicManager.h"
+#include "game/results/TimelineUITransition.h"
 
 using namespace engine;
 

@@ -19,7 +19,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
-#include "game/menus/UIPopup.h"
+#include "game/results/UIPopup.h"
 #include "game/variables/UIntVariable.h"
 
 class UIGameOver : public engine::Component {

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "game/powerups/BuffPickup.h"
+#include "game/world/Collectible.h"
 
 namespace Velloran {
 
@@ -29,7 +29,7 @@ void PowerUpSpawner::BeforeFirstFrame() {
   // The copies made now are joined now, at start-up, rather than at their first
   // hand-out during play; the pool's copies are its object's children.
   for (engine::Transform* child : Object().transform.Children()) {
-    if (child->Object().GetComponent<BuffPickup>()) Track(child->Object());
+    if (child->Object().GetComponent<Collectible>()) Track(child->Object());
   }
 }
 
@@ -50,8 +50,8 @@ PowerUpSpawner::Copy* PowerUpSpawner::Find(const engine::SceneObject& powerUp) {
 
 PowerUpSpawner::Copy& PowerUpSpawner::Track(engine::SceneObject& powerUp) {
   if (Copy* known = Find(powerUp)) return *known;
-  if (auto* buff = powerUp.GetComponent<BuffPickup>()) {
-    buff->onPickup.Join([](engine::SceneObject& collected) { DespawnPowerUp(collected); });
+  if (auto* pickup = powerUp.GetComponent<Collectible>()) {
+    pickup->onPickup.Join([](engine::SceneObject& collected) { DespawnPowerUp(collected); });
   }
   copies.push_back({powerUp, false});
   return copies.back();

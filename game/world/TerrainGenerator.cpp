@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "game/match/PlayerMovement.h"
+#include "game/world/HopEvents.h"
 #include "game/world/TileGenerator.h"
 
 namespace Velloran {
@@ -21,7 +21,7 @@ void TerrainGenerator::OnCreate() {
 void TerrainGenerator::BeforeFirstFrame() {
   DefineOperation(kSpawnOneTile, [this] { SpawnOneTile(); });
   InvokeRepeating(kSpawnOneTile, kFirstTimedLane, kTimedLaneEvery);
-  jumpJoin = PlayerMovement::OnJump.Join([this](int playerZ) { CheckSpawnTerrain(playerZ); });
+  jumpJoin = HopEvents::OnJump.Join([this](int playerZ) { CheckSpawnTerrain(playerZ); });
   // A new match spaces its pickups from its own start.
   TileGenerator::lastPowerUpPositionZ = 0;
 
@@ -47,7 +47,7 @@ void TerrainGenerator::BeforeFirstFrame() {
   }
 }
 
-void TerrainGenerator::OnDestroy() { PlayerMovement::OnJump.Leave(jumpJoin); }
+void TerrainGenerator::OnDestroy() { HopEvents::OnJump.Leave(jumpJoin); }
 
 void TerrainGenerator::CheckSpawnTerrain(int playerZ) { StartRoutine(SpawnTerrain(playerZ)); }
 

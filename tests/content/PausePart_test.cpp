@@ -15,7 +15,7 @@
 #include "game/match/PlayerMovement.h"
 #include "game/menus/UIGameplaySettings.h"
 #include "game/menus/UIKeyBindings.h"
-#include "game/powerups/GameTimeScale.h"
+#include "game/results/GameTimeScale.h"
 #include "tests/content/MenuDriver.h"
 #include "tests/support/TestWorld.h"
 

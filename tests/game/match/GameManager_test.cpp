@@ -4,8 +4,8 @@
 // time; the shared material's random colour.
 #include <gmock/gmock.h>
 
-#include "game/powerups/GameTimeScale.h"
 #include "game/results/GPGSIds.h"
+#include "game/results/GameTimeScale.h"
 #include "tests/game/match/MatchScene.h"
 
 using namespace engine;

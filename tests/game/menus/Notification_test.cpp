@@ -4,7 +4,7 @@
 
 #include "content/ui/UiResources.h"
 #include "engine/ui/Ui.h"
-#include "game/menus/UINotificationManager.h"
+#include "game/results/UINotificationManager.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;

@@ -6,7 +6,7 @@
 #include "content/ui/UiResources.h"
 #include "engine/timeline/Timeline.h"
 #include "engine/ui/Ui.h"
-#include "game/menus/UIPopup.h"
+#include "game/results/UIPopup.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;

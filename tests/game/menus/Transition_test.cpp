@@ -8,7 +8,7 @@
 #include "content/ui/UiResources.h"
 #include "engine/timeline/Timeline.h"
 #include "engine/ui/Ui.h"
-#include "game/menus/TimelineUITransition.h"
+#include "game/results/TimelineUITransition.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;

@@ -8,11 +8,11 @@
 #include "content/powerups/PowerUps.h"
 #include "game/powerups/BuffPickup.h"
 #include "game/powerups/FreezingBehavior.h"
-#include "game/powerups/GameTimeScale.h"
 #include "game/powerups/InkBehavior.h"
 #include "game/powerups/SlowMotionBehavior.h"
 #include "game/powerups/SwapPositionsBehavior.h"
 #include "game/powerups/TeleportBehavior.h"
+#include "game/results/GameTimeScale.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;

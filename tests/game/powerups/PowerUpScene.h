@@ -12,10 +12,10 @@
 #include "content/powerups/PowerUps.h"
 #include "content/ui/UiResources.h"
 #include "engine/render/Render.h"
-#include "game/menus/UINotificationManager.h"
 #include "game/powerups/BuffPickup.h"
 #include "game/powerups/EffectBehaviorComponent.h"
-#include "game/powerups/GameTimeScale.h"
+#include "game/results/GameTimeScale.h"
+#include "game/results/UINotificationManager.h"
 #include "game/world/Playfield.h"
 #include "tests/game/match/CharacterScene.h"
 

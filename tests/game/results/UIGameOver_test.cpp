@@ -6,9 +6,9 @@
 
 #include "content/ui/UiResources.h"
 #include "engine/services/GameServices.h"
-#include "game/menus/TimelineUITransition.h"
-#include "game/powerups/GameTimeScale.h"
 #include "game/results/GPGSIds.h"
+#include "game/results/GameTimeScale.h"
+#include "game/results/TimelineUITransition.h"
 #include "tests/game/match/MatchScene.h"
 
 using namespace engine;

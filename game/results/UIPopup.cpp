@@ -1,4 +1,4 @@
-#include "game/menus/UIPopup.h"
+#include "game/results/UIPopup.h"
 
 #include "engine/core/SceneObject.h"
 

@@ -1,4 +1,4 @@
-#include "game/menus/UINotificationMessage.h"
+#include "game/results/UINotificationMessage.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"

@@ -1,4 +1,4 @@
-#include "game/powerups/GameTimeScale.h"
+#include "game/results/GameTimeScale.h"
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"

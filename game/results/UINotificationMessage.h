@@ -10,7 +10,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Ui.h"
-#include "game/menus/Anchor.h"
+#include "game/results/Anchor.h"
 
 class UINotificationMessage : public engine::Component {
  public:

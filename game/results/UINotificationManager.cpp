@@ -1,4 +1,4 @@
-#include "game/menus/UINotificationManager.h"
+#include "game/results/UINotificationManager.h"
 
 #include "engine/core/BuiltIn.h"
 #include "engine/core/Log.h"

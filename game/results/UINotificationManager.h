@@ -10,7 +10,7 @@
 #include "engine/core/Pool.h"
 #include "engine/core/Template.h"
 #include "engine/ui/RectTransform.h"
-#include "game/menus/UINotificationMessage.h"
+#include "game/results/UINotificationMessage.h"
 
 class UINotificationManager : public engine::Component {
  public:

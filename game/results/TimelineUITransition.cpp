@@ -1,4 +1,4 @@
-#include "game/menus/TimelineUITransition.h"
+#include "game/results/TimelineUITransition.h"
 
 #include "engine/core/BuiltIn.h"
 #include "engine/core/Log.h"
