@@ -13,9 +13,8 @@
 //     --callgrind-out-file=cg.%p build/release/bench/render_bench --benchmark_filter=DrawCallgrind/1
 // (1: low shadows, 0: off); each thread's file then holds its share in its "totals" line.
 #include <benchmark/benchmark.h>
-#include "bench/Callgrind.h"
-#include <epoxy/gl.h>
 #include <sys/resource.h>
+#include "bench/Callgrind.h"
 
 #include <filesystem>
 #include <memory>
@@ -26,6 +25,7 @@
 #include "content/Playground.h"
 #include "engine/core/Core.h"
 #include "engine/render/Render.h"
+#include "engine/render/gl/Gl.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/ui/Ui.h"

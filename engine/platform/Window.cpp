@@ -1,9 +1,9 @@
 #include "engine/platform/Window.h"
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
 
 #include "engine/core/Log.h"
+#include "engine/render/gl/Gl.h"
 #include "engine/render/gl/GlContext.h"
 
 namespace engine {

@@ -2,13 +2,13 @@
 #include "engine/render/gl/GlContext.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 #include <stb_image_write.h>
 
 #include <cstdlib>
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/render/gl/Gl.h"
 
 namespace engine::gl {
 

@@ -1,6 +1,8 @@
 // GLSL programs and the renderer's shader sources.
 #include "engine/render/gl/GlProgram.h"
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -10,6 +12,10 @@ namespace {
 
 GLuint Compile(const char* name, GLenum kind, const char* source) {
   GLuint s = glCreateShader(kind);
+#ifdef LANEHOP_GLES
+  const std::string es = EsShaderSource(source);
+  source = es.c_str();
+#endif
   glShaderSource(s, 1, &source, nullptr);
   glCompileShader(s);
   GLint ok = 0;
@@ -25,6 +31,13 @@ GLuint Compile(const char* name, GLenum kind, const char* source) {
 }
 
 }  // namespace
+
+std::string EsShaderSource(std::string_view source) {
+  const std::string_view desktop = kDesktopShaderVersion;
+  std::string es(source);
+  if (es.starts_with(desktop)) es.replace(0, desktop.size(), kEsShaderHeader);
+  return es;
+}
 
 GlProgram::~GlProgram() {
   if (id_) glDeleteProgram(id_);
@@ -312,7 +325,12 @@ uniform sampler2D uTexture;
 uniform int uMode;
 out vec4 fragColor;
 void main() {
+#ifdef GL_ES
+  // ES has no bias on the texture: the glyph atlas's finer level is asked for here.
+  vec4 t = texture(uTexture, vUv, uMode == 1 ? -1.0 : 0.0);
+#else
   vec4 t = texture(uTexture, vUv);
+#endif
   fragColor = uMode == 1 ? vec4(vColor.rgb, vColor.a * t.r) : t * vColor;
 }
 )";

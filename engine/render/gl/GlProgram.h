@@ -1,12 +1,17 @@
 #pragma once
 // A linked GLSL program with its uniform locations looked up once (internal).
-#include <epoxy/gl.h>
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/Math.h"
+#include "engine/render/gl/Gl.h"
 
 namespace engine::gl {
+
+// A GLSL 3.30 source as OpenGL ES 3.0 (WebGL 2) takes it: the version line
+// and the precisions swapped in (what the ES build compiles).
+std::string EsShaderSource(std::string_view source);
 
 class GlProgram {
  public:

@@ -14,7 +14,6 @@
 #include "engine/render/gl/GlRenderer.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +25,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Render.h"
+#include "engine/render/gl/Gl.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlResources.h"
 #include "engine/render/gl/LitPrograms.h"
@@ -126,7 +126,7 @@ struct GlRenderer::Impl {
 
   GLuint instanceBuffer = 0;
   std::size_t instanceCapacity = 0;
-  GLuint quadVao = 0, quadBuffer = 0, emptyVao = 0;
+  GLuint quadVao = 0, billboardVao = 0, quadBuffer = 0, emptyVao = 0;
   // What one camera draws: the batches of what its picture shows and those of
   // the casters in its shadow map's box, each holding only the items inside.
   struct CameraView {
@@ -169,20 +169,27 @@ struct GlRenderer::Impl {
     vignetteU = {vignette.Uniform("uIntensity"), vignette.Uniform("uSmoothness"), vignette.Uniform("uColor"),
                  vignette.Uniform("uCenter")};
 
-    // A unit quad (0..1 corners) for sprites and billboards, as a strip.
+    // A unit quad (0..1 corners) for sprites and billboards, as a strip. Sprites
+    // read the corners alone; billboards add their instances (4, 8), pointed at
+    // each run's part of the instance buffer. An attribute switched on with no
+    // buffer behind it fails every draw on strict drivers (WebGL among them).
     const float corners[8] = {0, 0, 1, 0, 0, 1, 1, 1};
-    glGenVertexArrays(1, &quadVao);
     glGenBuffers(1, &quadBuffer);
-    glBindVertexArray(quadVao);
     glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
     glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    for (GLuint* vao : {&quadVao, &billboardVao}) {
+      glGenVertexArrays(1, vao);
+      glBindVertexArray(*vao);
+      glBindBuffer(GL_ARRAY_BUFFER, quadBuffer);
+      glEnableVertexAttribArray(0);
+      glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    }
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    glEnableVertexAttribArray(4);
-    glVertexAttribDivisor(4, 1);
-    glEnableVertexAttribArray(8);
-    glVertexAttribDivisor(8, 1);
+    for (GLuint a : {4u, 8u}) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+      glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
+    }
     glBindVertexArray(0);
     glGenVertexArrays(1, &emptyVao);
   }
@@ -193,6 +200,7 @@ struct GlRenderer::Impl {
     glDeleteBuffers(1, &instanceBuffer);
     glDeleteBuffers(1, &quadBuffer);
     glDeleteVertexArrays(1, &quadVao);
+    glDeleteVertexArrays(1, &billboardVao);
     glDeleteVertexArrays(1, &emptyVao);
     shadowMaps.clear();
   }
@@ -518,6 +526,7 @@ struct GlRenderer::Impl {
       SetUniform(billboardU.cameraRight, ct.Right());
       SetUniform(billboardU.cameraUp, ct.Up());
       SetUniform(billboardU.texture, 0);
+      glBindVertexArray(billboardVao);
       glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
       for (const BillboardRun& b : billboards) {
         if (!camera.Sees(b.layer)) continue;

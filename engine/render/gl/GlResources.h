@@ -1,7 +1,6 @@
 #pragma once
 // GPU copies of meshes and textures, keyed by their unique ids and refreshed
 // when their version moves on (internal). Copies unused for a while are freed.
-#include <epoxy/gl.h>
 
 #include <cstdint>
 #include <unordered_map>
@@ -9,6 +8,7 @@
 
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
+#include "engine/render/gl/Gl.h"
 
 namespace engine::gl {
 

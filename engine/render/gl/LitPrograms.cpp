@@ -14,7 +14,7 @@ LitProgram* LitPrograms::Get(LitVariant variant) {
   const int index = variant.Index();
   if (tried_[index]) return programs_[index].get();
   tried_[index] = true;
-  std::string defines = "#version 330 core\n";
+  std::string defines = kDesktopShaderVersion;
   if (index & 1) defines += "#define TEXTURED\n";
   if (index & 2) defines += "#define SHADOWED\n";
   if (index & 4) defines += "#define WIDE_FILTER\n";

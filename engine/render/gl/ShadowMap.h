@@ -10,9 +10,9 @@
 // that shows little of the world clears and fills a small map. Sizes are
 // rounded up and the box's middle snapped to whole texels: as the camera
 // glides the map neither changes size nor makes the shadows crawl.
-#include <epoxy/gl.h>
 
 #include "engine/core/Math.h"
+#include "engine/render/gl/Gl.h"
 
 namespace engine::gl {
 

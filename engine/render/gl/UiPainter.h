@@ -5,7 +5,6 @@
 // word-wrapped and aligned in their rectangle), each faded by its canvas
 // groups' alpha. All quads of a frame go into one vertex buffer; a draw call
 // is made per change of texture.
-#include <epoxy/gl.h>
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +13,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/FontAtlas.h"
+#include "engine/render/gl/Gl.h"
 #include "engine/render/gl/GlProgram.h"
 
 namespace engine {
