@@ -1,12 +1,14 @@
 #include "app/Game.h"
 
 #include <fmt/format.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
 
 #include "app/DeviceProfile.h"
+#include "app/ReplayLimits.h"
 #include "app/ReplayPlayer.h"
 #include "app/ReplaySession.h"
 #include "app/ScriptedPresses.h"
@@ -103,15 +105,15 @@ void Finish(engine::World& world, const LaunchOptions& o, const ReplaySession& r
 }
 
 // Plays a replay's frames, if this run is one; false if it is not.
-bool PlayReplay(engine::World& world, const ReplaySession& replay) {
+bool PlayReplay(const ReplaySession& replay) {
   ReplayPlayer* player = replay.Player();
   if (!player) return false;
-  while (player->HasFrame()) world.Frame(player->NextFrame());
+  player->PlayAll();
   return true;
 }
 
 int RunHeadless(engine::World& world, const LaunchOptions& o, const ReplaySession& replay) {
-  if (PlayReplay(world, replay)) {
+  if (PlayReplay(replay)) {
     // the replay's own frames
   } else if (o.frames >= 0) {
     world.RunFrames(o.frames);
@@ -157,6 +159,9 @@ int RunWindowed(engine::World& world, const LaunchOptions& o, const DeviceProfil
   if (ReplayPlayer* player = replay.Player()) {
     loop.frameTime = [player](double) { return player->NextFrame(); };
     limits = {.frames = replay.Frames(), .seconds = -1.0};
+  } else if (replay.Recording()) {
+    // A stall (a window dragged, a machine asleep) is recorded as the longest frame a replay may hold.
+    loop.frameTime = [](double measured) { return std::min(measured, ReplayLimits::kMaxFrameSeconds); };
   }
   events.Pump(world);  // gamepads present at start announce themselves
   engine::Log::Info("Devices: keyboard, mouse, " + events.DescribeGamepads());

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/ReplayLimits.h"
 #include "engine/core/Version.h"
 #include "engine/input/InputDevices.h"
 
@@ -55,19 +56,21 @@ std::string KeyNames() {
   return names;
 }
 
-// A speed above 0, at most kMaxReplaySpeed, finite.
+// A finite speed between the replay's slowest and fastest: a tiny one would make
+// a frame's wait longer than a clock can count.
 CLI::Validator ReplaySpeed() {
+  using Limits = ReplayLimits;
   return CLI::Validator(
       [](std::string& text) -> std::string {
         char* end = nullptr;
         const double value = std::strtod(text.c_str(), &end);
         if (end == text.c_str() || *end != '\0') return std::string();  // not a number: the conversion says so
-        if (!(value > 0.0 && value <= kMaxReplaySpeed)) {
-          return fmt::format("must be above 0 and at most {:.0f}, not {}", kMaxReplaySpeed, text);
+        if (!(value >= Limits::kMinSpeed && value <= Limits::kMaxSpeed)) {
+          return fmt::format("must be from {} to {}, not {}", Limits::kMinSpeed, Limits::kMaxSpeed, text);
         }
         return std::string();
       },
-      fmt::format("0 TO {:.0f}", kMaxReplaySpeed));
+      fmt::format("{} TO {}", Limits::kMinSpeed, Limits::kMaxSpeed));
 }
 
 // "W@0.5" -> press W half a second into the run.

@@ -18,7 +18,6 @@ struct ScriptedPress {
 // in frames of the virtual clock's 60 a second.
 inline constexpr double kMaxRunSeconds = 1e6;
 inline constexpr int kMaxRunFrames = 60'000'000;
-inline constexpr double kMaxReplaySpeed = 1000.0;
 
 struct LaunchOptions {
   bool headless = false;

@@ -7,9 +7,10 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <streambuf>
 #include <utility>
 
-#include "app/LaunchOptions.h"
+#include "app/ReplayLimits.h"
 #include "engine/input/InputDevices.h"
 #include "engine/ui/PointerEvents.h"
 #include "game/variables/SaveEncoding.h"
@@ -20,15 +21,53 @@ namespace {
 
 namespace sv = Quillmoss::ScriptableVariables;
 using engine::InputEventKind;
+using Limits = ReplayLimits;
 constexpr const char* kFormatName = "lanehop-replay";
-constexpr std::size_t kMaxTexts = 4096;
-constexpr std::size_t kMaxTextBytes = 1024;
+constexpr std::uint64_t kFnvStart = 1469598103934665603ull;
 
-std::uint64_t Fnv1a(std::string_view bytes) {
-  std::uint64_t h = 1469598103934665603ull;
+std::uint64_t Fnv1a(std::string_view bytes, std::uint64_t h = kFnvStart) {
   for (const char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
   return h;
 }
+
+std::string MiB(std::uint64_t bytes) { return fmt::format("{:.0f} MiB", static_cast<double>(bytes) / (1 << 20)); }
+
+enum class LineEnd { Newline, Unterminated, TooLong, None };
+
+// The next line, without its '\n', of at most `cap` bytes: never more in memory.
+LineEnd ReadLine(std::streambuf& in, std::string& line, std::size_t cap) {
+  line.clear();
+  for (;;) {
+    const int c = in.sbumpc();
+    if (c == std::char_traits<char>::eof()) return line.empty() ? LineEnd::None : LineEnd::Unterminated;
+    if (c == '\n') return LineEnd::Newline;
+    if (line.size() == cap) return LineEnd::TooLong;
+    line.push_back(static_cast<char>(c));
+  }
+}
+
+// A text as a stream that can be read twice, without a copy.
+class ViewBuffer : public std::streambuf {
+ public:
+  explicit ViewBuffer(std::string_view text) {
+    char* begin = const_cast<char*>(text.data());  // only ever read
+    setg(begin, begin, begin + text.size());
+  }
+
+ protected:
+  pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) override {
+    const off_type base = dir == std::ios_base::beg   ? 0
+                          : dir == std::ios_base::cur ? gptr() - eback()
+                                                      : egptr() - eback();
+    return seekpos(pos_type(base + off), which);
+  }
+  pos_type seekpos(pos_type pos, std::ios_base::openmode) override {
+    const off_type at = pos;
+    if (at < 0 || at > egptr() - eback()) return pos_type(off_type(-1));
+    setg(eback(), eback() + at, egptr());
+    return pos;
+  }
+};
 
 std::string Hex(std::uint64_t v) { return fmt::format("{:016x}", v); }
 
@@ -48,15 +87,14 @@ bool Number(std::string_view token, T& out) {
   return true;
 }
 
-std::vector<std::string_view> Split(std::string_view line) {
-  std::vector<std::string_view> tokens;
+void Split(std::string_view line, std::vector<std::string_view>& tokens) {
+  tokens.clear();
   std::size_t start = 0;
   while (start <= line.size()) {
     const std::size_t end = std::min(line.find(' ', start), line.size());
     tokens.push_back(line.substr(start, end - start));
     start = end + 1;
   }
-  return tokens;
 }
 
 void WriteEvent(std::string& out, const ReplayEvent& e) {
@@ -105,14 +143,20 @@ class BodyReader {
  public:
   explicit BodyReader(ReplayFile& file) : file_(file) {}
 
-  bool Read(std::string_view body, std::string& error) {
-    std::size_t start = 0, lineNumber = 2;  // the header is line 1
-    while (start < body.size()) {
-      const std::size_t end = body.find('\n', start);
-      if (end == std::string_view::npos) return Fail(error, lineNumber, "the last line does not end");
-      if (!Line(Split(body.substr(start, end - start)))) return Fail(error, lineNumber, problem_);
-      start = end + 1;
-      ++lineNumber;
+  bool Read(std::streambuf& body, std::string& error) {
+    std::size_t lineNumber = 2;  // the header is line 1
+    std::string line;
+    std::vector<std::string_view> tokens;
+    for (;; ++lineNumber) {
+      const LineEnd end = ReadLine(body, line, Limits::kMaxRecordLineBytes);
+      if (end == LineEnd::None) break;
+      if (end == LineEnd::TooLong) {
+        return Fail(error, lineNumber,
+                    fmt::format("longer than the {} bytes a record may hold", Limits::kMaxRecordLineBytes));
+      }
+      if (end == LineEnd::Unterminated) return Fail(error, lineNumber, "the last line does not end");
+      Split(line, tokens);
+      if (!Line(tokens)) return Fail(error, lineNumber, problem_);
     }
     if (frames_ != file_.header.frames) {
       error = fmt::format("its frame times cover {} frames, not the {} its header says", frames_, file_.header.frames);
@@ -140,6 +184,9 @@ class BodyReader {
     ReplayEvent e;
     e.frame = frame_;
     if (!Event(tag, t, e)) return false;
+    if (file_.events.size() == Limits::kMaxRecords) {
+      return Bad(fmt::format("more than the {} input records a replay may hold", Limits::kMaxRecords));
+    }
     file_.events.push_back(e);
     markerOpen_ = false;
     return true;
@@ -148,11 +195,17 @@ class BodyReader {
   bool Delta(const std::vector<std::string_view>& t) {
     ReplayDeltaRun run;
     if (t.size() != 3 || !Number(t[1], run.seconds) || !Number(t[2], run.count)) return Bad("a bad frame time");
-    if (run.seconds < 0.0 || run.seconds > kMaxRunSeconds || run.count == 0) return Bad("a frame time out of range");
+    if (run.seconds > Limits::kMaxFrameSeconds) {
+      return Bad(fmt::format("a frame time longer than the {} s a frame may take", Limits::kMaxFrameSeconds));
+    }
+    if (run.seconds < 0.0 || run.count == 0) return Bad("a frame time out of range");
     if (!file_.events.empty() || frame_ != 0) return Bad("a frame time after the records");
+    // The header's frame count is within its cap: no sum below can overflow.
+    if (run.count > file_.header.frames - frames_) return Bad("more frame times than frames");
     frames_ += run.count;
-    if (frames_ > static_cast<std::uint64_t>(kMaxRunFrames) || frames_ > file_.header.frames) {
-      return Bad("more frame times than frames");
+    seconds_ += run.seconds * static_cast<double>(run.count);
+    if (seconds_ > Limits::kMaxSeconds) {
+      return Bad(fmt::format("frame times longer in all than the {} s a replay may last", Limits::kMaxSeconds));
     }
     file_.deltas.push_back(run);
     return true;
@@ -234,6 +287,7 @@ class BodyReader {
 
   ReplayFile& file_;
   std::uint64_t frames_ = 0;  // covered by frame times so far
+  double seconds_ = 0.0;      // their real time
   std::uint64_t frame_ = 0;   // of the records being read
   bool markerOpen_ = false;   // a frame marker still without records
   std::string problem_;
@@ -273,7 +327,11 @@ bool ReadHeader(const nlohmann::json& j, ReplayFile& file, std::string& error) {
   h.device = j.at("device").get<std::string>();
   h.scene = j.at("scene").get<std::string>();
   h.frames = IntegerField<std::uint64_t>(j, "frames");
-  if (h.frames == 0 || h.frames > static_cast<std::uint64_t>(kMaxRunFrames)) {
+  if (h.frames > Limits::kMaxFrames) {
+    error = fmt::format("it declares {} frames, more than the {} a replay may hold", h.frames, Limits::kMaxFrames);
+    return false;
+  }
+  if (h.frames == 0) {
     error = "its number of frames is out of range";
     return false;
   }
@@ -283,13 +341,18 @@ bool ReadHeader(const nlohmann::json& j, ReplayFile& file, std::string& error) {
   }
   for (const auto& t : j.at("texts")) {
     file.texts.push_back(t.get<std::string>());
-    if (file.texts.back().size() > kMaxTextBytes || file.texts.size() > kMaxTexts) {
-      error = "its texts are too many or too long";
+    if (file.texts.back().size() > Limits::kMaxTextBytes) {
+      error = fmt::format("one of its texts is longer than the {} bytes a text may have", Limits::kMaxTextBytes);
       return false;
     }
   }
   std::uint64_t dataBytes = 0;
   for (const auto& [name, encoded] : j.at("data").items()) {
+    if (name.size() > Limits::kMaxDataFileNameBytes) {
+      error = fmt::format("it names a data file of {} bytes, longer than the {} a data file name may have", name.size(),
+                          Limits::kMaxDataFileNameBytes);
+      return false;
+    }
     if (!ReplayFile::IsPlainFileName(name)) {
       error = fmt::format("it names a data file '{}' that is not a plain file name", name);
       return false;
@@ -297,17 +360,62 @@ bool ReadHeader(const nlohmann::json& j, ReplayFile& file, std::string& error) {
     h.dataFiles.emplace_back(name, sv::Base64Decode(encoded.get<std::string>()));
     dataBytes += h.dataFiles.back().second.size();
   }
-  if (dataBytes > ReplayFile::kMaxDataBytes) {
-    error = "its data files are too large";
+  if (dataBytes > Limits::kMaxDataBytes) {
+    error = fmt::format("its data files hold more than the {} a replay may carry", MiB(Limits::kMaxDataBytes));
     return false;
   }
   return true;
 }
 
+// A header past a cap, found while it is parsed: stops the parser before it builds more.
+struct HeaderPastCap : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Parses the header line, refusing nesting, values, data files or texts past their caps as they come.
+nlohmann::json ParseHeader(const std::string& line) {
+  using Event = nlohmann::json::parse_event_t;
+  std::size_t values = 0, dataFiles = 0, texts = 0;
+  std::string field;  // the top-level key being read
+  return nlohmann::json::parse(line, [&](int depth, Event event, nlohmann::json& parsed) {
+    if ((event == Event::object_start || event == Event::array_start) && depth >= Limits::kMaxHeaderNesting) {
+      throw HeaderPastCap(
+          fmt::format("its header nests deeper than the {} levels of a replay's header", Limits::kMaxHeaderNesting));
+    }
+    if (event == Event::key && depth == 1) field = parsed.get<std::string>();
+    if (depth == 2 && field == "data" && event == Event::key && ++dataFiles > Limits::kMaxDataFiles) {
+      throw HeaderPastCap(
+          fmt::format("it carries more than the {} data files a replay may carry", Limits::kMaxDataFiles));
+    }
+    if (depth == 2 && field == "texts" && event == Event::value && ++texts > Limits::kMaxTexts) {
+      throw HeaderPastCap(fmt::format("it holds more than the {} texts a replay may hold", Limits::kMaxTexts));
+    }
+    if (++values > Limits::kMaxHeaderValues) {
+      throw HeaderPastCap(
+          fmt::format("its header holds more than the {} values a replay's header may hold", Limits::kMaxHeaderValues));
+    }
+    return true;
+  });
+}
+
+// The body's length and hash, read in blocks: false if they are not `bytes` and `hash`.
+bool BodyMatches(std::streambuf& in, std::uint64_t bytes, std::uint64_t hash) {
+  char block[1 << 16];
+  std::uint64_t read = 0, h = kFnvStart;
+  for (;;) {
+    const std::streamsize n = in.sgetn(block, sizeof block);
+    if (n <= 0) break;
+    read += static_cast<std::uint64_t>(n);
+    if (read > bytes) return false;  // longer than it says: no need to read on
+    h = Fnv1a(std::string_view(block, static_cast<std::size_t>(n)), h);
+  }
+  return read == bytes && h == hash;
+}
+
 }  // namespace
 
 bool ReplayFile::IsPlainFileName(std::string_view name) {
-  if (name.empty() || name.size() > 255 || name[0] == '.') return false;
+  if (name.empty() || name.size() > Limits::kMaxDataFileNameBytes || name[0] == '.') return false;
   for (const char c : name) {
     const bool plain =
         (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_';
@@ -344,32 +452,50 @@ std::string ReplayFile::Serialize() const {
 }
 
 std::optional<ReplayFile> ReplayFile::Parse(std::string_view text, std::string& error) {
-  if (text.size() > kMaxFileBytes) {
-    error = "it is too large for a replay";
+  if (text.size() > Limits::kMaxFileBytes) {
+    error = fmt::format("it is larger than the {} a replay may take", MiB(Limits::kMaxFileBytes));
     return std::nullopt;
   }
-  const std::size_t newline = text.find('\n');
-  if (newline == std::string_view::npos) {
+  ViewBuffer buffer(text);
+  std::istream in(&buffer);
+  return Read(in, error);
+}
+
+std::optional<ReplayFile> ReplayFile::Read(std::istream& in, std::string& error) {
+  std::streambuf& source = *in.rdbuf();
+  std::string line;
+  const LineEnd end = ReadLine(source, line, Limits::kMaxHeaderBytes);
+  if (end == LineEnd::TooLong) {
+    error = fmt::format("its header is longer than the {} bytes a replay's header may take", Limits::kMaxHeaderBytes);
+    return std::nullopt;
+  }
+  if (end != LineEnd::Newline) {
     error = "it is not a lanehop replay";
     return std::nullopt;
   }
   ReplayFile file;
-  const std::string_view body = text.substr(newline + 1);
   try {
-    const auto j = nlohmann::json::parse(text.substr(0, newline));
+    const auto j = ParseHeader(line);
+    line = std::string();  // the header's text is no longer needed
     if (!ReadHeader(j, file, error)) return std::nullopt;
     std::uint64_t bodyHash = 0;
     const auto& b = j.at("body");
-    if (IntegerField<std::uint64_t>(b, "bytes") != body.size() ||
-        !ParseHex(b.at("fnv1a64").get<std::string>(), bodyHash) || bodyHash != Fnv1a(body)) {
+    const auto bodyBytes = IntegerField<std::uint64_t>(b, "bytes");
+    const auto bodyStart = source.pubseekoff(0, std::ios_base::cur, std::ios_base::in);
+    if (!ParseHex(b.at("fnv1a64").get<std::string>(), bodyHash) || bodyStart == std::streampos(-1) ||
+        !BodyMatches(source, bodyBytes, bodyHash) ||
+        source.pubseekpos(bodyStart, std::ios_base::in) == std::streampos(-1)) {
       error = "it is damaged: cut short or changed since it was recorded";
       return std::nullopt;
     }
+  } catch (const HeaderPastCap& e) {
+    error = e.what();
+    return std::nullopt;
   } catch (const std::exception& e) {  // JSON that is not a header, or a Base64 that is not one
     if (error.empty()) error = std::string("its header cannot be read (") + e.what() + ")";
     return std::nullopt;
   }
-  if (!BodyReader(file).Read(body, error)) return std::nullopt;
+  if (!BodyReader(file).Read(source, error)) return std::nullopt;
   return file;
 }
 

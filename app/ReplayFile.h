@@ -6,7 +6,8 @@
 //
 // The file is text: one line of JSON (the header), then the body, one record a
 // line. The header names the body's length and FNV-1a hash, so that a file cut
-// short or changed anywhere is refused whole, never played in part.
+// short or changed anywhere is refused whole, never played in part. It is read
+// as a stream, within the caps of ReplayLimits: never more in memory than they allow.
 //   t DT N         N frames of DT real seconds each
 //   @F             the records below are of frame F (1 is the first)
 //   s W H X Y SW SH O R M D   the screen became this before the frame
@@ -20,6 +21,7 @@
 //   fl             the window lost the keyboard
 //   p ID PH X Y    a pointer (engine::PointerPhase PH) at (X, Y)
 #include <cstdint>
+#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,8 +66,6 @@ struct ReplayDeltaRun {
 class ReplayFile {
  public:
   static constexpr int kFormatVersion = 1;
-  static constexpr std::uint64_t kMaxFileBytes = 256ull << 20;
-  static constexpr std::uint64_t kMaxDataBytes = 8ull << 20;  // the data files kept, in all
 
   ReplayHeader header;
   std::vector<ReplayDeltaRun> deltas;  // their counts add up to header.frames
@@ -73,9 +73,13 @@ class ReplayFile {
   std::vector<std::string> texts;      // gamepad names and control paths
 
   std::string Serialize() const;
-  // The whole file, checked: on any fault nothing, and `error` says what is wrong.
+  // The whole file, checked: on any fault nothing, and `error` says what is wrong
+  // (a cap it would pass, by name). `in` is read twice: first the body's length and
+  // hash, then its records, so that a damaged file is called damaged.
+  static std::optional<ReplayFile> Read(std::istream& in, std::string& error);
   static std::optional<ReplayFile> Parse(std::string_view text, std::string& error);
-  // A data file's name that is safe to write in a folder: letters, digits, '.', '-' and '_', not leading '.'.
+  // A data file's name that is safe to write in a folder: letters, digits, '.', '-' and '_', not
+  // leading '.', and short enough that its temporary file's name fits too.
   static bool IsPlainFileName(std::string_view name);
 };
 

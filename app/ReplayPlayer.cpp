@@ -1,7 +1,9 @@
 #include "app/ReplayPlayer.h"
 
+#include <algorithm>
 #include <thread>
 
+#include "app/ReplayLimits.h"
 #include "app/StateHash.h"
 #include "engine/core/Core.h"
 #include "engine/input/InputSystem.h"
@@ -13,7 +15,7 @@ using engine::InputEventKind;
 
 void ReplayPlayer::Start(const ReplayFile& file, double speed) {
   file_ = &file;
-  speed_ = speed;
+  speed_ = speed > 0.0 ? std::clamp(speed, ReplayLimits::kMinSpeed, ReplayLimits::kMaxSpeed) : 0.0;
   world_.GetSubsystem<engine::InputSystem>().SetReplaying(true);
   wallStart_ = std::chrono::steady_clock::now();
 }
@@ -40,6 +42,11 @@ double ReplayPlayer::NextFrame() {
                                                    std::chrono::duration<double>(recordedSeconds_ / speed_)));
   }
   return run.seconds;
+}
+
+std::uint64_t ReplayPlayer::PlayAll() {
+  while (HasFrame()) world_.Frame(NextFrame());
+  return lastHash_;
 }
 
 void ReplayPlayer::Apply(const ReplayEvent& e) {

@@ -22,8 +22,11 @@ class ReplayPlayer final : public engine::Subsystem {
   explicit ReplayPlayer(engine::World& world) : world_(world) {}
   int Order() const override { return -1000; }
 
-  // `speed` > 0 paces the frames at that multiple of the recorded pace; 0 does not wait.
+  // `speed` > 0 paces the frames at that multiple of the recorded pace (within
+  // ReplayLimits' speeds); 0 does not wait. A file read by ReplayFile is within its caps.
   void Start(const ReplayFile& file, double speed);
+  // Plays every frame left, as fast as it goes (no window needed); the state hash after the last.
+  std::uint64_t PlayAll();
   bool HasFrame() const { return FramesLeft() > 0; }
   std::uint64_t FramesLeft() const { return file_->header.frames - played_; }
   // Sets up the next frame and returns the real time to run it with.

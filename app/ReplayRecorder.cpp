@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/ReplayLimits.h"
 #include "app/StateHash.h"
 #include "engine/core/Core.h"
 #include "engine/input/InputSystem.h"
@@ -51,25 +52,52 @@ void ReplayRecorder::SnapshotDataDir() {
   std::sort(files.begin(), files.end());
   std::uint64_t total = 0;
   for (const auto& path : files) {
-    auto bytes = engine::ReadFile(path);
-    if (!bytes) continue;
-    total += bytes->size();
-    if (total > ReplayFile::kMaxDataBytes) {
+    if (file_.header.dataFiles.size() == ReplayLimits::kMaxDataFiles) {
+      engine::Log::Warning(
+          fmt::format("Recording: the data directory holds more than {} files; the replay keeps only "
+                      "part of it and may play otherwise",
+                      ReplayLimits::kMaxDataFiles));
+      break;
+    }
+    std::error_code sizeError;
+    const auto size = std::filesystem::file_size(path, sizeError);
+    if (sizeError) continue;
+    total += size;
+    if (total > ReplayLimits::kMaxDataBytes) {
       engine::Log::Warning(
           fmt::format("Recording: the data directory holds more than {} MiB; the replay keeps only "
                       "part of it and may play otherwise",
-                      ReplayFile::kMaxDataBytes >> 20));
+                      ReplayLimits::kMaxDataBytes >> 20));
       break;
     }
+    auto bytes = engine::ReadFile(path);
+    if (!bytes || bytes->size() != size) continue;
     file_.header.dataFiles.emplace_back(path.filename().string(), std::move(*bytes));
   }
 }
 
+bool ReplayRecorder::Full(double frameSeconds) const {
+  return file_.header.frames == ReplayLimits::kMaxFrames || file_.events.size() == ReplayLimits::kMaxRecords ||
+         frameSeconds > ReplayLimits::kMaxFrameSeconds || recordedSeconds_ + frameSeconds > ReplayLimits::kMaxSeconds;
+}
+
+void ReplayRecorder::StopAtCap() {
+  full_ = true;
+  engine::Log::Warning(fmt::format(
+      "Recording: the replay is full ({} frames, {} input records, {:.0f} s; a replay holds at most {} frames, {} "
+      "records and {:.0f} s); the rest of the run is not recorded",
+      file_.header.frames, file_.events.size(), recordedSeconds_, ReplayLimits::kMaxFrames, ReplayLimits::kMaxRecords,
+      ReplayLimits::kMaxSeconds));
+}
+
 void ReplayRecorder::ProcessInput() {
-  if (!started_) return;
+  if (!started_ || full_) return;
+  const double seconds = world_.time.realDeltaTime;
+  if (Full(seconds)) return StopAtCap();  // the replay ends with the last whole frame before the cap
+  recording_ = true;
   const std::uint64_t frame = world_.time.frameCount;
   file_.header.frames = frame;
-  const double seconds = world_.time.realDeltaTime;
+  recordedSeconds_ += seconds;
   if (!file_.deltas.empty() && SameBits(file_.deltas.back().seconds, seconds)) {
     ++file_.deltas.back().count;
   } else {
@@ -86,6 +114,12 @@ void ReplayRecorder::ProcessInput() {
 }
 
 void ReplayRecorder::Consumed(const engine::InputEventRecord& e) {
+  if (!recording_) return;
+  if (file_.events.size() == ReplayLimits::kMaxRecords) {
+    // This frame's records cannot all be kept: the replay ends with the frame before it.
+    DropFrame();
+    return StopAtCap();
+  }
   ReplayEvent r{.frame = world_.time.frameCount,
                 .kind = ReplayEvent::Kind::Input,
                 .input = e.kind,
@@ -100,7 +134,21 @@ void ReplayRecorder::Consumed(const engine::InputEventRecord& e) {
 }
 
 void ReplayRecorder::EndFrame() {
-  if (started_) file_.header.endHash = StateHash(world_);
+  if (!started_) return;
+  lastHash_ = StateHash(world_);
+  if (recording_) file_.header.endHash = lastHash_;
+  recording_ = false;
+}
+
+void ReplayRecorder::DropFrame() {
+  const std::uint64_t frame = file_.header.frames;
+  std::erase_if(file_.events, [frame](const ReplayEvent& e) { return e.frame == frame; });
+  ReplayDeltaRun& last = file_.deltas.back();
+  recordedSeconds_ -= last.seconds;
+  if (--last.count == 0) file_.deltas.pop_back();
+  file_.header.frames = frame - 1;
+  recording_ = false;
+  // endHash stays that of the frame before, the last one kept
 }
 
 std::uint32_t ReplayRecorder::TextIndex(std::string_view text) {

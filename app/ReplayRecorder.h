@@ -24,8 +24,10 @@ class ReplayRecorder final : public engine::Subsystem, public engine::InputTape 
   // Keeps the data directory's files as they are now and listens from the next frame on.
   void Start(ReplayHeader header);
   bool Started() const { return started_; }
-  // The run so far, as a replay of it.
+  // The run so far, as a replay of it: up to ReplayLimits' caps, where recording stops.
   const ReplayFile& Replay() const { return file_; }
+  // The state hash after the last frame run, recorded or not.
+  std::uint64_t LastHash() const { return lastHash_; }
 
   void ProcessInput() override;
   void EndFrame() override;
@@ -34,10 +36,17 @@ class ReplayRecorder final : public engine::Subsystem, public engine::InputTape 
  private:
   void SnapshotDataDir();
   std::uint32_t TextIndex(std::string_view text);
+  bool Full(double frameSeconds) const;  // a frame of this time would pass a cap
+  void StopAtCap();
+  void DropFrame();  // forgets the frame being recorded
 
   engine::World& world_;
   ReplayFile file_;
   bool started_ = false;
+  bool full_ = false;       // a cap was reached: nothing more is recorded
+  bool recording_ = false;  // the current frame is being recorded
+  double recordedSeconds_ = 0.0;
+  std::uint64_t lastHash_ = 0;
   engine::ScreenState screen_;
   bool focused_ = true;
 };

@@ -1,10 +1,11 @@
 #include "app/ReplaySession.h"
 
 #include <fmt/format.h>
-#include <stdlib.h>
 
+#include <fstream>
 #include <system_error>
 
+#include "app/ReplayLimits.h"
 #include "app/ReplayPlayer.h"
 #include "app/ReplayRecorder.h"
 #include "engine/core/Core.h"
@@ -12,32 +13,28 @@
 
 namespace app {
 
-ReplaySession::~ReplaySession() {
-  if (replayDataDir_.empty()) return;
-  std::error_code ec;
-  std::filesystem::remove_all(replayDataDir_, ec);
-}
-
 bool ReplaySession::Load(const LaunchOptions& o, std::string& error) {
   recordPath_ = o.record;
-  if (o.replay.empty()) return true;
   std::error_code ec;
+  staleDataDirsRemoved_ = ReplayDataDir::RemoveStale(std::filesystem::temp_directory_path(ec));
+  if (o.replay.empty()) return true;
   const auto size = std::filesystem::file_size(o.replay, ec);
   if (ec || !std::filesystem::is_regular_file(o.replay)) {
     error = fmt::format("cannot read the replay {}: {}", o.replay, ec ? ec.message() : "not a file");
     return false;
   }
-  if (size > ReplayFile::kMaxFileBytes) {
-    error = fmt::format("the replay {} is too large ({} bytes)", o.replay, size);
+  if (size > ReplayLimits::kMaxFileBytes) {
+    error = fmt::format("the replay {} is too large: {} bytes, more than the {} MiB a replay may take", o.replay, size,
+                        ReplayLimits::kMaxFileBytes >> 20);
     return false;
   }
-  const auto text = engine::ReadFile(o.replay);
-  if (!text) {
+  std::ifstream in(o.replay, std::ios::binary);
+  if (!in) {
     error = fmt::format("cannot read the replay {}", o.replay);
     return false;
   }
   std::string why;
-  replay_ = ReplayFile::Parse(*text, why);
+  replay_ = ReplayFile::Read(in, why);
   if (!replay_) {
     error = fmt::format("the replay {} cannot be played: {}", o.replay, why);
     return false;
@@ -57,26 +54,18 @@ bool ReplaySession::AdjustWorldOptions(engine::WorldOptions& wo, std::string& er
   if (!replay_) return true;
   wo.seed = replay_->header.seed;
   wo.clockEpochMs = replay_->header.clockEpochMs;
-  std::error_code ec;
-  std::string pattern = (std::filesystem::temp_directory_path(ec) / "lanehop-replay-XXXXXX").string();
-  if (ec || !mkdtemp(pattern.data())) {
-    error = "cannot make a data directory for the replay";
-    return false;
-  }
-  replayDataDir_ = pattern;
-  for (const auto& [name, bytes] : replay_->header.dataFiles) {
-    try {
-      engine::WriteFileAtomic(replayDataDir_ / name, bytes);
-    } catch (const std::exception& e) {
-      error = fmt::format("cannot set up the replay's data: {}", e.what());
-      return false;
-    }
-  }
-  wo.dataDir = replayDataDir_;
+  auto dir = ReplayDataDir::Make(replay_->header.dataFiles, error);
+  if (!dir) return false;
+  replayDataDir_.emplace(std::move(*dir));
+  wo.dataDir = replayDataDir_->Path();
   return true;
 }
 
 void ReplaySession::Attach(engine::World& world, const LaunchOptions& o, const std::string& scene, std::uint32_t seed) {
+  if (staleDataDirsRemoved_ > 0) {
+    engine::Log::Info(
+        fmt::format("Removed {} replay data folders left behind by runs that were cut short", staleDataDirsRemoved_));
+  }
   if (replay_) {
     player_ = &world.GetSubsystem<ReplayPlayer>();
     const double speed = o.replaySpeed > 0.0 ? o.replaySpeed : (o.headless || o.Offscreen() ? 0.0 : 1.0);
@@ -98,7 +87,7 @@ void ReplaySession::Attach(engine::World& world, const LaunchOptions& o, const s
 
 std::optional<std::uint64_t> ReplaySession::LastFrameHash() const {
   if (player_) return player_->LastHash();
-  if (recorder_) return recorder_->Replay().header.endHash;
+  if (recorder_) return recorder_->LastHash();
   return std::nullopt;
 }
 

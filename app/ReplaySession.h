@@ -3,16 +3,17 @@
 // playing one back (--replay FILE), or neither.
 //
 // A replay is read and checked whole before the world is made: one from
-// another version of lanehop, or a damaged one, is refused with a sentence
-// (exit code 2) and nothing of it is played. It plays in a data directory of
-// its own, made from the files the recorded run started with, so the player's
-// own saves are neither read nor changed.
+// another version of lanehop, a damaged one or one past a cap of ReplayLimits
+// is refused with a sentence (exit code 2) and nothing of it is played. It
+// plays in a data directory of its own (ReplayDataDir), made from the files the
+// recorded run started with, so the player's own saves are neither read nor changed.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include "app/LaunchOptions.h"
+#include "app/ReplayDataDir.h"
 #include "app/ReplayFile.h"
 
 namespace engine {
@@ -28,13 +29,14 @@ class ReplayRecorder;
 class ReplaySession {
  public:
   ReplaySession() = default;
-  ~ReplaySession();  // removes the replay's data directory
   ReplaySession(const ReplaySession&) = delete;
   ReplaySession& operator=(const ReplaySession&) = delete;
 
   // Reads --replay's file, if any: false with `error` when it cannot be played.
+  // First removes the data directories that replays cut short left behind.
   bool Load(const LaunchOptions& o, std::string& error);
   bool Replaying() const { return replay_.has_value(); }
+  bool Recording() const { return recorder_ != nullptr; }
   // The device and scene to start with: the replay's, else the command line's.
   std::string Device(const LaunchOptions& o) const { return replay_ ? replay_->header.device : o.device; }
   std::string Scene(std::string chosen) const { return replay_ ? replay_->header.scene : std::move(chosen); }
@@ -55,7 +57,8 @@ class ReplaySession {
 
  private:
   std::optional<ReplayFile> replay_;
-  std::filesystem::path replayDataDir_;
+  std::optional<ReplayDataDir> replayDataDir_;
+  int staleDataDirsRemoved_ = 0;
   std::string recordPath_;
   ReplayRecorder* recorder_ = nullptr;
   ReplayPlayer* player_ = nullptr;

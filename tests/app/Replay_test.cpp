@@ -2,14 +2,24 @@
 // headless or in a window plays back to the same state hash, at any speed,
 // headless or in a window; a damaged replay, or one of another version, is
 // refused whole with exit code 2.
+#include <fcntl.h>
+#include <fmt/format.h>
 #include <gmock/gmock.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <regex>
 #include <sstream>
+#include <thread>
 
+#include "app/ReplayFile.h"
+#include "app/ReplayLimits.h"
 #include "engine/core/Version.h"
 #include "tests/app/RunLanehop.h"
 #include "tests/support/TestWorld.h"
@@ -42,6 +52,78 @@ std::map<std::string, std::string> Contents(const std::filesystem::path& dir) {
   if (!std::filesystem::is_directory(dir)) return files;
   for (const auto& e : std::filesystem::directory_iterator(dir)) files[e.path().filename().string()] = Read(e.path());
   return files;
+}
+
+// A replay of this version that idles through `frames` frames of `seconds` each.
+app::ReplayFile IdleReplay(std::uint64_t frames, double seconds) {
+  app::ReplayFile file;
+  file.header = {.game = engine::kVersion, .seed = 1, .scene = "Playground", .frames = frames};
+  file.deltas = {{seconds, frames}};
+  return file;
+}
+
+// The replay data folders in `tmp`.
+std::vector<std::string> ReplayFolders(const std::filesystem::path& tmp) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(tmp)) {
+    const std::string name = e.path().filename().string();
+    if (name.starts_with("lanehop-replay")) names.push_back(name);
+  }
+  return names;
+}
+
+// lanehop started as RunLanehop starts it, but not waited for: it is sent
+// `signal` half a second after its output shows `ready`, then given a few seconds to end.
+struct SignalledRun {
+  bool ended = false;  // within the time given
+  int status = 0;      // as waitpid gives it
+  std::string output;
+};
+
+SignalledRun RunUntilSignalled(const std::vector<std::string>& args, const std::filesystem::path& home,
+                               const std::vector<std::string>& env, const std::string& ready, int signal) {
+  const std::filesystem::path out = home / "signalled.txt";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) unsetenv(name);
+    setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
+    setenv("LANEHOP_DATA_DIR", (home / "data").c_str(), 1);
+    for (const auto& e : env) putenv(const_cast<char*>(e.c_str()));
+    const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(fd, 1);
+    dup2(fd, 2);
+    std::vector<char*> argv{const_cast<char*>(LANEHOP_BINARY)};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(LANEHOP_BINARY, argv.data());
+    _exit(127);
+  }
+  SignalledRun run;
+  using Clock = std::chrono::steady_clock;
+  auto poll = [&](Clock::duration within, const std::function<bool()>& done) {
+    for (const auto end = Clock::now() + within; Clock::now() < end;) {
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  };
+  bool gone = false;
+  auto exited = [&] { return gone = gone || waitpid(pid, &run.status, WNOHANG) == pid; };
+  const bool isReady = poll(std::chrono::seconds(60), [&] {
+    run.output = Read(out);
+    return run.output.find(ready) != std::string::npos || exited();
+  });
+  if (isReady && !gone) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // well into what it does next
+    kill(pid, signal);
+    run.ended = poll(std::chrono::seconds(10), exited);
+  }
+  if (!gone) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  run.output = Read(out);
+  return run;
 }
 
 class ReplayTest : public ::testing::Test {
@@ -158,6 +240,120 @@ TEST_F(ReplayTest, WhatAReplayHoldsCannotBeGivenBesideIt) {
     const ProgramRun run = Lanehop(with);
     EXPECT_EQ(run.exitCode, 2) << testing::PrintToString(args) << "\n" << run.output;
   }
+}
+
+TEST_F(ReplayTest, AHostileReplayIsRefusedUpFrontWithTheCapNamed) {
+  using Limits = app::ReplayLimits;
+  struct HostileCase {
+    const char* name;
+    std::function<app::ReplayFile()> make;
+    std::string says;
+  };
+  const HostileCase cases[] = {
+      {"sixty million frames in a small file", [] { return IdleReplay(60'000'000, 1.0 / 60.0); },
+       fmt::format("more than the {} a replay may hold", Limits::kMaxFrames)},
+      {"a frame of a million seconds", [] { return IdleReplay(1, 1e6); },
+       fmt::format("longer than the {} s a frame may take", Limits::kMaxFrameSeconds)},
+      {"300,000 empty data files",
+       [] {
+         app::ReplayFile file = IdleReplay(1, 0.0);
+         for (int i = 0; i < 300'000; ++i) file.header.dataFiles.emplace_back(fmt::format("f{}", i), "");
+         return file;
+       },
+       fmt::format("more than the {} data files", Limits::kMaxDataFiles)},
+      {"a data file name of 255 characters",
+       [] {
+         app::ReplayFile file = IdleReplay(1, 0.0);
+         file.header.dataFiles.emplace_back(std::string(255, 'n'), "x");
+         return file;
+       },
+       fmt::format("longer than the {} a data file name may have", Limits::kMaxDataFileNameBytes)},
+  };
+  for (const HostileCase& c : cases) {
+    Write(File("hostile.replay"), c.make().Serialize());
+    const ProgramRun run = Lanehop({"--headless", "--replay", File("hostile.replay"), "--print-hash"});
+    EXPECT_EQ(run.exitCode, 2) << c.name << "\n" << run.output;
+    EXPECT_THAT(run.output, HasSubstr(c.says)) << c.name;
+    EXPECT_THAT(run.output, Not(HasSubstr("state hash"))) << c.name;
+  }
+  // A speed so small that a frame's wait would not fit a clock.
+  Write(File("idle.replay"), IdleReplay(1, 0.0).Serialize());
+  for (const char* speed : {"1e-300", "0.001"}) {
+    const ProgramRun run = Lanehop({"--headless", "--replay", File("idle.replay"), "--replay-speed", speed});
+    EXPECT_EQ(run.exitCode, 2) << speed << "\n" << run.output;
+    EXPECT_THAT(run.output, HasSubstr(fmt::format("must be from {}", Limits::kMinSpeed))) << speed;
+  }
+}
+
+// A signal ends a replay at once, wherever it is, and the replay's data folder goes with it.
+TEST_F(ReplayTest, ASignalEndsAReplayPromptlyAndTakesItsDataFolder) {
+  const std::filesystem::path tmp = home.Path() / "tmp";
+  std::filesystem::create_directories(tmp);
+  const std::string tmpdir = "TMPDIR=" + tmp.string();
+  struct SignalCase {
+    const char* name;
+    app::ReplayFile replay;
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+    const char* ready;  // in the output once it plays
+    int signal;
+  };
+  app::ReplayFile withData = IdleReplay(500'000, 1.0 / 60.0);
+  withData.header.dataFiles = {{"preferences.json", "{}\n"}};
+  const SignalCase cases[] = {
+      // The longest frame at the slowest pace: the first wait alone lasts minutes.
+      {"a window waiting between frames",
+       IdleReplay(3, app::ReplayLimits::kMaxFrameSeconds),
+       {"--replay-speed", "0.01"},
+       {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", testing_support::kNoLibraryLeakCheck},
+       "Devices:",
+       SIGTERM},
+      {"a headless run playing frames", withData, {"--headless"}, {}, "Replaying", SIGINT},
+  };
+  for (const SignalCase& c : cases) {
+    Write(File("long.replay"), c.replay.Serialize());
+    std::vector<std::string> args{"--replay", File("long.replay")};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    std::vector<std::string> env = c.env;
+    env.push_back(tmpdir);
+    const auto started = std::chrono::steady_clock::now();
+    const SignalledRun run = RunUntilSignalled(args, home.Path(), env, c.ready, c.signal);
+    ASSERT_TRUE(run.ended) << c.name << ": still running 10 s after the signal\n" << run.output;
+    EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == c.signal)
+        << c.name << ": status " << run.status << "\n"
+        << run.output;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60)) << c.name;
+    EXPECT_THAT(ReplayFolders(tmp), testing::IsEmpty()) << c.name;
+  }
+}
+
+TEST_F(ReplayTest, DataFoldersLeftByRunsCutShortAreRemovedAtTheNextStart) {
+  const std::filesystem::path tmp = home.Path() / "tmp";
+  std::filesystem::create_directories(tmp);
+  const std::string tmpdir = "TMPDIR=" + tmp.string();
+  app::ReplayFile replay = IdleReplay(500'000, 1.0 / 60.0);
+  replay.header.dataFiles = {{"preferences.json", "{}\n"}};
+  Write(File("long.replay"), replay.Serialize());
+  // Nothing can tidy up after SIGKILL: the folder stays until the next start.
+  const SignalledRun killed =
+      RunUntilSignalled({"--headless", "--replay", File("long.replay")}, home.Path(), {tmpdir}, "Replaying", SIGKILL);
+  ASSERT_TRUE(killed.ended) << killed.output;
+  const auto left = ReplayFolders(tmp);
+  ASSERT_EQ(left.size(), 1u) << killed.output;
+  // A folder of a run still playing, and someone else's folder, stay.
+  const std::filesystem::path live = tmp / "lanehop-replay-data-live00";
+  std::filesystem::create_directories(live);
+  std::filesystem::create_directories(tmp / "lanehop-other");
+  const int liveLock = open(live.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_EQ(flock(liveLock, LOCK_EX), 0);
+
+  const ProgramRun next = Lanehop({"--headless", "--frames", "1"}, {tmpdir});
+  close(liveLock);
+  EXPECT_EQ(next.exitCode, 0) << next.output;
+  EXPECT_THAT(next.output, HasSubstr("Removed 1 replay data folders"));
+  EXPECT_FALSE(std::filesystem::exists(tmp / left[0]));
+  EXPECT_TRUE(std::filesystem::exists(live));
+  EXPECT_TRUE(std::filesystem::exists(tmp / "lanehop-other"));
 }
 
 }  // namespace
