@@ -39,8 +39,10 @@ void UIGameplaySettings::OnCreate() {
 }
 
 void UIGameplaySettings::Update() {
-  // Once the match is over its own screen takes over: no pause to offer.
-  if (!paused && GameTimeScale::MatchOver()) {
+  // Once the match is over its own screen takes over: no pause to offer, and
+  // a pause opened in the frames of the last death gives way to it.
+  if (GameTimeScale::MatchOver()) {
+    if (paused) CloseForMatchEnd();
     if (const Button* b = pauseButton.Get(); b && b->Object().ActiveSelf()) SetPauseButtonShown(false);
   }
   const int pads = ConnectedPads();
@@ -70,6 +72,10 @@ void UIGameplaySettings::SetMusicVolume(float value) {
 void UIGameplaySettings::SetSfxVolume(float value) { VolumeSettings::Store(VolumeSettings::kSfxKey, value, sfxVolume); }
 
 void UIGameplaySettings::OpenSettings() {
+  if (GameTimeScale::MatchOver()) {
+    Log::Debug("The match is over: the pause does not open");
+    return;
+  }
   clickSfx.Post(Object());
   backupTime = Time::Scale();
   GameTimeScale::Pause();  // 0 while paused
@@ -86,6 +92,15 @@ void UIGameplaySettings::CloseSettings() {
   paused = false;
   HoldActions(false);
   if (UIPopup* own = popup.Get()) own->Hide([this] { SetPauseButtonShown(true); }, {}, kPopupSpeed);
+}
+
+// Closed, not resumed: the finished match stays stopped, and the pause
+// button does not come back.
+void UIGameplaySettings::CloseForMatchEnd() {
+  GameTimeScale::Resume();  // the match's end holds the scale at 0
+  paused = false;
+  HoldActions(false);
+  if (UIPopup* own = popup.Get()) own->Hide({}, {}, kPopupSpeed);
 }
 
 void UIGameplaySettings::ToMainMenu() {

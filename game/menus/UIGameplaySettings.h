@@ -9,7 +9,8 @@
 // The panel also opens by itself, during play, when the window loses the
 // focus or a gamepad goes away (a player's claimed pad, or in a one-player
 // match any pad, which that player may have been holding); it never closes
-// by itself.
+// by itself. Once the match is over the pause no longer opens, and a panel
+// still open when the game-over screen shows is closed without resuming.
 #include <string>
 #include <vector>
 
@@ -62,6 +63,7 @@ class UIGameplaySettings : public engine::Component {
   void ToMainMenu();
   void LoadVolumes();
   void PauseByItself(const char* why);
+  void CloseForMatchEnd();
   void SetPauseButtonShown(bool shown);
 
   engine::Ref<UIPopup> popup;

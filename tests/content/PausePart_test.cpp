@@ -164,6 +164,36 @@ TEST_F(PauseTest, NothingPausesByItselfOnceTheMatchIsOver) {
   EXPECT_FALSE(Named("PauseButton").ActiveSelf());  // the match's own screen takes over
 }
 
+// Escape pressed in the frame of the last death or in the frames after it:
+// the game-over screen alone stays, the game stopped, and Escape opens no pause.
+class PauseAtTheEndTest : public PauseTest, public testing::WithParamInterface<int> {};
+
+TEST_P(PauseAtTheEndTest, APauseAroundTheLastDeathGivesWayToTheGameOverScreen) {
+  const int framesAfterDeath = GetParam();
+  Open("Gameplay-Single");
+  std::vector<SceneObject*> players;
+  World().FindAllWithTag("Player", players);
+  ASSERT_EQ(players.size(), 1u);
+  World().Destroy(*players[0]);
+  World().RunFrames(framesAfterDeath);
+  Input::QueueKey(Key::Escape, true);
+  World().RunFrames(1);
+  Input::QueueKey(Key::Escape, false);
+  World().RunSeconds(1.0);
+  EXPECT_FALSE(Settings().IsPaused());
+  EXPECT_FLOAT_EQ(Time::Scale(), 0.0f);
+  EXPECT_FLOAT_EQ(testing_support::PanelAlpha(Named("PausePanel")), 0.0f);
+  EXPECT_FLOAT_EQ(testing_support::PanelAlpha(Named("GameOver")), 1.0f);
+  EXPECT_FALSE(Named("PauseButton").ActiveSelf());
+  Tap(World(), Key::Escape);
+  World().RunSeconds(0.5);
+  EXPECT_FALSE(Settings().IsPaused());
+  EXPECT_FLOAT_EQ(testing_support::PanelAlpha(Named("PausePanel")), 0.0f);
+  EXPECT_FLOAT_EQ(Time::Scale(), 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesAfterDeath, PauseAtTheEndTest, testing::Values(0, 1, 2));
+
 TEST_F(PauseTest, BackLeavesForTheMainMenuBehindTheFadeAtScaleOne) {
   Open("Gameplay-Single");
   Click(World(), Named("PauseButton"));
