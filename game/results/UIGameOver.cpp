@@ -74,15 +74,15 @@ void UIGameOver::Show() {
   for (const Ref<SceneObject>& o : turnOffObjects) {
     if (SceneObject* obj = o.Get()) obj->SetActive(false);
   }
+  // The last two characters lost in one frame show the screen twice; the
+  // match ends once: one report, one row on the leaderboard.
+  if (shown) return;
+  shown = true;
   GameServices& services = GameServices::Current();
   services.ReportProgress(GPGSIds::achievement_step_by_step, static_cast<double>(best), [](bool) {});
   services.ReportScore(static_cast<std::int64_t>(best), GPGSIds::leaderboard_brumble_board, [](bool) {});
   if (UIPopup* p = popup.Get()) p->Show({}, {}, kPopupSpeed);
-  // Two last characters lost in one frame show the screen twice; the match ends once.
-  if (!matchLogged) {
-    matchLogged = true;
-    Log::Info(fmt::format("Match over in {}: {} {}", SceneManager::ActiveSceneName(), result, best));
-  }
+  Log::Info(fmt::format("Match over in {}: {} {}", SceneManager::ActiveSceneName(), result, best));
   onShown.Raise();
 }
 

@@ -8,6 +8,8 @@
 //
 // Besides the match's score the panel shows the best score ever, kept in
 // bestScore; onShown runs last, where content saves the score variables.
+// A second Show in the same match (the last two characters lost in one frame)
+// writes the lines again but reports and saves nothing more.
 #include <string>
 #include <vector>
 
@@ -49,7 +51,7 @@ class UIGameOver : public engine::Component {
   engine::EventList onShown;                 // raised at the end of Show
 
   void Show();
-  bool Shown() const { return matchLogged; }  // since Show, until the scene is left
+  bool Shown() const { return shown; }  // since Show, until the scene is left
 
  protected:
   void OnCreate() override;
@@ -66,5 +68,5 @@ class UIGameOver : public engine::Component {
 
   engine::Ref<UIPopup> popup;
   engine::ListenerId retryListener = 0, leaderboardListener = 0, exitListener = 0;
-  bool matchLogged = false;
+  bool shown = false;  // the match has ended: its best is kept and reported
 };

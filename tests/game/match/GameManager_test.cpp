@@ -145,6 +145,30 @@ TEST_F(GameManagerTest, BothDeathsInOneFrameShowTheScreenTwiceAndKeepBothCameras
   EXPECT_EQ(LogCount("Match over in Gameplay-Multi"), 1);
 }
 
+TEST_F(GameManagerTest, BothDeathsInOneFrameEndOneMatchWithOneReportAndOneBestKept) {
+  UIntVariable best;
+  best.value = 3;
+  int bestWrites = 0, shownRaises = 0;
+  best.onValueChange.Join([&](const std::uint32_t&) { ++bestWrites; });
+  OpenMatch("Gameplay-Multi", 2);
+  gameOver->bestScore = &best;
+  gameOver->onShown.Join([&] { ++shownRaises; });
+  World().RunFrames(3);
+  scoreControl->SetEnabled(false);  // the scores as the board last wrote them
+  p1.value = 8;
+  p2.value = 5;
+  KillInOneFrame({0, 1});
+  EXPECT_EQ(Shows(), 2);
+  using Kind = engine::GameServices::RequestKind;
+  EXPECT_EQ(Requests(Kind::ReportScore).size(), 1u);
+  int stepReports = 0;
+  for (const auto& r : Requests(Kind::ReportProgress)) stepReports += r.id == GPGSIds::achievement_step_by_step;
+  EXPECT_EQ(stepReports, 1);
+  EXPECT_EQ(best.Value(), 8u);
+  EXPECT_EQ(bestWrites, 1);
+  EXPECT_EQ(shownRaises, 1);  // the scores are saved once
+}
+
 TEST_F(GameManagerTest, SecondDeathBeforeTheCameraTestLeavesBothCameras) {
   OpenMatch("Gameplay-Multi", 2);
   World().RunFrames(3);
