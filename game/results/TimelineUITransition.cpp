@@ -65,6 +65,9 @@ Routine TimelineUITransition::FadeStart(float speed, Callback<> action) {
     SetCover(fadeInGradient, d->Time(), d->Duration());
     co_await NextFrame();
   }
+  // Each half ends on its gradient's last colour, however long the frame
+  // that ended it was (a slow first frame jumps the timeline past its end).
+  SetCover(fadeInGradient, 1.0, 1.0);
   onFadeInEndAction();
   co_await EndOfFrame();
   Play(fadeIn, speed);
@@ -72,6 +75,7 @@ Routine TimelineUITransition::FadeStart(float speed, Callback<> action) {
     SetCover(fadeOutGradient, d->Time(), d->Duration());
     co_await NextFrame();
   }
+  SetCover(fadeOutGradient, 1.0, 1.0);
 }
 
 void TimelineUITransition::Play(const TimelineAsset* timeline, float speed) {

@@ -76,9 +76,43 @@ TEST_F(TransitionTest, AFadeRunsItsCallbackOnceWhileCoveredAcrossASceneLoadOnRea
   EXPECT_TRUE(std::is_sorted(uncovering.rbegin() + 1, uncovering.rend()));
   EXPECT_LT(covering.front(), 0.1f);
   EXPECT_GT(covering.back(), 0.9f);
-  EXPECT_LT(CoverAlpha(), 0.1f);  // the last pass, short of the very end
-  EXPECT_GT(CoverAlpha(), 0.0f);
+  EXPECT_EQ(CoverAlpha(), 0.0f);  // the uncovering gradient's end, not its last pass
 }
+
+// A slow device's first frame of the new scene (shaders being built) jumps the
+// uncovering past its end: the cover still ends clear, and each half on its
+// gradient's last colour.
+struct LongFrameCase {
+  bool inUncovering;  // the long frame comes right after the callback, or in the covering's first half
+};
+
+class TransitionLongFrameTest : public TransitionTest, public testing::WithParamInterface<LongFrameCase> {};
+
+TEST_P(TransitionLongFrameTest, EachHalfEndsOnItsGradientsLastColourAfterALongFrame) {
+  TimelineUITransition* fade = TimelineUITransition::Instance();
+  const Gradient cover = Gradient::Between({0.2f, 0.1f, 0.0f, 0.0f}, {0.3f, 0.0f, 0.1f, 1.0f});
+  const Gradient uncover = Gradient::Between({0.3f, 0.0f, 0.1f, 1.0f}, {0.0f, 0.4f, 0.2f, 0.0f});
+  bool called = false;
+  Color atCall{};
+  fade->FadeStart(cover, uncover, 1.25f, [&] {
+    called = true;
+    atCall = fade->backgroundImage->color;
+    World().LoadScene("B");
+  });
+  if (!GetParam().inUncovering) {
+    World().RunFrames(3);
+    World().Frame(1.2);
+  }
+  for (int i = 0; i < 120 && !called; ++i) World().RunFrames(1);
+  ASSERT_TRUE(called);
+  EXPECT_EQ(atCall, cover.Evaluate(1.0f));
+  if (GetParam().inUncovering) World().Frame(1.2);  // the new scene's first frame
+  World().RunSeconds(1.0);
+  ASSERT_FALSE(fade->IsFading());
+  EXPECT_EQ(fade->backgroundImage->color, uncover.Evaluate(1.0f));
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, TransitionLongFrameTest, testing::Values(LongFrameCase{true}, LongFrameCase{false}));
 
 TEST_F(TransitionTest, TheCoverTakesPressesFromTheFadesStartUntilTheScreenIsUncovered) {
   // A resume button on a paused game's panel, under the whole cover.
