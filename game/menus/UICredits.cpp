@@ -23,6 +23,13 @@ void UICredits::OnCreate() {
 
 void UICredits::BeforeFirstFrame() { CreateInfoToShow(); }
 
+// An entry may outlive the panel (taken elsewhere, or destroyed after it): it
+// must then call nothing.
+void UICredits::OnDestroy() {
+  for (ButtonBinding& entry : entries) entry.Unbind();
+  entries.clear();
+}
+
 void UICredits::CreateInfoToShow() {
   SceneObject* holder = container.Get();
   if (categories.empty() || !holder) return;
@@ -34,10 +41,7 @@ void UICredits::CreateInfoToShow() {
     for (const Person& person : category.people) {
       SceneObject& entry = world.Instantiate(textButtonPref, parent);
       if (TextLabel* text = entry.GetComponent<TextLabel>()) text->SetText("<u>" + person.name + "</u>");
-      // Destroyed with the panel's content, so the binding needs no leave.
-      if (Button* button = entry.GetComponent<Button>()) {
-        button->onClick.Join([this, url = person.url] { OpenUrl(url); });
-      }
+      entries.emplace_back().Bind(entry.GetComponent<Button>(), [this, url = person.url] { OpenUrl(url); });
     }
   }
 }

@@ -3,7 +3,7 @@
 // a plain heading per category and an underlined text button per entry that
 // opens the entry's link (through the platform's checked URL opener). Its
 // back button returns to the main panel; that binding stays for the panel's
-// whole life.
+// whole life, while the entries' bindings are left when the panel goes.
 #include <vector>
 
 #include "engine/audio/AudioTypes.h"
@@ -11,6 +11,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Template.h"
 #include "engine/ui/Button.h"
+#include "game/menus/ButtonBinding.h"
 #include "game/menus/Category.h"
 #include "game/results/UIPopup.h"
 
@@ -28,6 +29,7 @@ class UICredits : public engine::Component {
  protected:
   void OnCreate() override;
   void BeforeFirstFrame() override;
+  void OnDestroy() override;
 
  private:
   void ToMainMenu();
@@ -35,4 +37,5 @@ class UICredits : public engine::Component {
   void OpenUrl(const std::string& url);
 
   engine::Ref<UIPopup> popup;
+  std::vector<ButtonBinding> entries;  // one per person, in creation order
 };
