@@ -9,6 +9,26 @@
 
 namespace engine {
 
+namespace {
+
+// The limiter's gain moves this share of the way to where it is wanted each
+// frame: down within a few milliseconds of a peak (the knee takes what comes
+// over meanwhile), back up over about a tenth of a second.
+constexpr float kLimiterAttack = 1.0f / (0.002f * kAudioSampleRate);
+constexpr float kLimiterRelease = 1.0f / (0.1f * kAudioSampleRate);
+
+// Above the threshold, a smooth curve that meets the line there with the same
+// slope and approaches the ceiling without ever reaching it.
+float SoftKnee(float s) {
+  const float magnitude = std::fabs(s);
+  if (magnitude <= Mixer::kLimitThreshold) return s;
+  constexpr float room = Mixer::kLimitCeiling - Mixer::kLimitThreshold;
+  const float over = room * std::tanh((magnitude - Mixer::kLimitThreshold) / room);
+  return std::copysign(std::min(Mixer::kLimitThreshold + over, Mixer::kLimitCeiling * 0.999f), s);
+}
+
+}  // namespace
+
 void PanGains(float pan, float& left, float& right) {
   const float p = std::clamp(pan, -1.0f, 1.0f);
   const float angle = (p + 1.0f) * 0.25f * 3.14159265f;
@@ -143,6 +163,15 @@ void Mixer::MixVoice(int index, float* bus, int frames) {
   if (ended) Finish(index);
 }
 
+void Mixer::Limit(float& left, float& right) {
+  const float peak = std::max(std::fabs(left), std::fabs(right));
+  // Down to what holds this peak at the threshold, slowly back to 1.
+  const float wanted = peak > kLimitThreshold ? kLimitThreshold / peak : 1.0f;
+  limiterGain_ += (wanted - limiterGain_) * (wanted < limiterGain_ ? kLimiterAttack : kLimiterRelease);
+  left = SoftKnee(left * limiterGain_);
+  right = SoftKnee(right * limiterGain_);
+}
+
 void Mixer::Mix(float* out, int frames) {
   while (frames > 0) {
     const int n = std::min(frames, kBlock);
@@ -160,9 +189,9 @@ void Mixer::Mix(float* out, int frames) {
       const float gm = m0 + dm * static_cast<float>(i + 1);
       const float ge = e0 + de * static_cast<float>(i + 1);
       for (int ch = 0; ch < 2; ++ch) {
-        const float s = busBuffer_[0][2 * i + ch] * gm + busBuffer_[1][2 * i + ch] * ge;
-        out[2 * i + ch] = std::clamp(s, -1.0f, 1.0f);
+        out[2 * i + ch] = (busBuffer_[0][2 * i + ch] * gm + busBuffer_[1][2 * i + ch] * ge) * kHeadroom;
       }
+      Limit(out[2 * i], out[2 * i + 1]);
     }
     busVolume_[0] = busTarget_[0];
     busVolume_[1] = busTarget_[1];

@@ -7,6 +7,12 @@
 //
 // Gains, pans and bus volumes glide to their targets over one block, and a
 // fade is a linear ramp of the voice's envelope, so that no change clicks.
+//
+// The sum leaves headroom (every sound is scaled down before the buses are
+// added up) and then goes through a limiter: a gain that drops at once to
+// hold a loud peak under the ceiling and comes back slowly, and a soft knee
+// above its threshold, so that sounds piling up over the music are made
+// quieter instead of being cut off at full scale.
 #include <cstdint>
 
 #include "engine/audio/AudioTypes.h"
@@ -39,6 +45,9 @@ class Mixer {
  public:
   static constexpr int kVoices = 48;
   static constexpr int kBlock = 256;  // frames mixed at a time
+  static constexpr float kHeadroom = 0.7f;       // the sum's scale before limiting (about -3 dB)
+  static constexpr float kLimitThreshold = 0.8f;  // the limiter leaves what stays below this alone
+  static constexpr float kLimitCeiling = 0.95f;   // and no sample comes out louder than this
 
   // ---- main thread
   bool Send(const MixerCommand& command) { return commands_.Push(command); }
@@ -73,6 +82,8 @@ class Mixer {
   void Finish(int index);
   // Adds `frames` of voice `index` into `bus` (interleaved stereo).
   void MixVoice(int index, float* bus, int frames);
+  // Limits one stereo frame in place, its gain following the louder side.
+  void Limit(float& left, float& right);
 
   Voice voices_[kVoices];
   // Bit i set while voice i is active: the blocks visit the playing voices only, in order.
@@ -81,6 +92,7 @@ class Mixer {
   float busVolume_[2] = {1.0f, 1.0f};
   float busTarget_[2] = {1.0f, 1.0f};
   float busBuffer_[2][kBlock * 2] = {};
+  float limiterGain_ = 1.0f;
   SpscRing<MixerCommand, 1024> commands_;
   SpscRing<VoiceEnd, 256> ends_;
 };

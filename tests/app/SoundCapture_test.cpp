@@ -2,7 +2,9 @@
 // playground is heard at its moment, and a run without one stays silent.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "tests/app/RunLanehop.h"
@@ -74,6 +76,26 @@ TEST(SoundCaptureTest, AScriptedHopIsHeardAtItsMomentAndOnlyThen) {
 
   const Pcm still = capture({});
   EXPECT_LT(Level(still, 0.0, 5.0), 1e-4);
+}
+
+// A busy two-player match (hops, traffic, pickups, deaths over the music)
+// never reaches full scale: the sum is limited smoothly, not clipped.
+TEST(SoundCaptureTest, ABusyMatchHasNoSampleAtFullScale) {
+  testing_support::TempDir home;
+  const auto wav = home.Path() / "match.wav";
+  const auto run = testing_support::RunLanehop({"--headless", "--scene", "Gameplay-Multi", "--bot", "--seed", "4",
+                                                "--seconds", "30", "--audio-out", wav.string()},
+                                               home.Path());
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const Pcm mix = ReadWav(wav);
+  ASSERT_FALSE(mix.samples.empty());
+  int atFullScale = 0, peak = 0;
+  for (const std::int16_t s : mix.samples) {
+    atFullScale += s >= 32767 || s <= -32767;
+    peak = std::max(peak, std::abs(static_cast<int>(s)));
+  }
+  EXPECT_EQ(atFullScale, 0) << "peak " << peak;
+  EXPECT_GT(Level(mix, 0.0, 30.0), 0.02) << "the match is heard";
 }
 
 // A capture that cannot be completed (the disk fills: here a file size limit)

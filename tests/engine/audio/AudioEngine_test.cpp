@@ -117,8 +117,8 @@ TEST_F(AudioEngineTest, CapturedHopIsAudibleAfterSilence) {
   ASSERT_EQ(mix.size(), 2u * 48000);  // one second of stereo frames
   EXPECT_EQ(Measure(mix, 0.0, 0.5).peak, 0.0f);
   const Level beep = Measure(mix, 0.5, 0.6);
-  EXPECT_GT(beep.Rms(), 0.3f);  // a 0.5 sine reads about 0.35
-  EXPECT_GT(beep.peak, 0.45f);
+  EXPECT_GT(beep.Rms(), 0.3f * Mixer::kHeadroom);  // a 0.5 sine reads about 0.35 before the headroom
+  EXPECT_GT(beep.peak, 0.45f * Mixer::kHeadroom);
   EXPECT_EQ(Measure(mix, 0.61, 1.0).peak, 0.0f);
 }
 
@@ -133,7 +133,7 @@ TEST_F(AudioEngineTest, StopWithFadeDecaysToSilenceOverTheFade) {
   const float full = Measure(mix, 0.3, 0.5).Rms();
   const float early = Measure(mix, 0.5, 0.6).Rms();
   const float late = Measure(mix, 0.8, 0.9).Rms();
-  EXPECT_GT(full, 0.3f);
+  EXPECT_GT(full, 0.3f * Mixer::kHeadroom);
   EXPECT_LT(early, full);
   EXPECT_GT(early, 0.6f * full);
   EXPECT_LT(late, 0.3f * full);
@@ -194,7 +194,7 @@ TEST_F(AudioEngineTest, SoundsFadeWithDistanceFromAListenerInTheScene) {
   World().RunFrames(30);
   const auto mix = Finish();
   const float unheard = Measure(mix, 0.1, 0.5).Rms();
-  EXPECT_GT(unheard, 0.3f);
+  EXPECT_GT(unheard, 0.3f * Mixer::kHeadroom);
   EXPECT_NEAR(Measure(mix, 0.6, 1.0).Rms(), 0.2f * unheard, 0.02f);
   EXPECT_NEAR(Measure(mix, 1.1, 1.5).Rms(), unheard, 0.02f);
   EXPECT_NEAR(Measure(mix, 1.6, 2.0).Rms(), unheard, 0.02f);
@@ -257,10 +257,10 @@ TEST_F(AudioEngineTest, BusVolumeOfZeroSilencesOnlyItsBus) {
   AudioParameter("SFXVolume").Set(0.5f);
   World().RunFrames(30);
   const auto mix = Finish();
-  EXPECT_GT(Measure(mix, 0.1, 0.5).Rms(), 0.3f);
+  EXPECT_GT(Measure(mix, 0.1, 0.5).Rms(), 0.3f * Mixer::kHeadroom);
   EXPECT_EQ(Measure(mix, 0.51, 1.0).peak, 0.0f);
   const float effects = Measure(mix, 1.1, 1.5).Rms();
-  EXPECT_GT(effects, 0.3f);
+  EXPECT_GT(effects, 0.3f * Mixer::kHeadroom);
   EXPECT_NEAR(Measure(mix, 1.6, 2.0).Rms(), effects * 0.25f, 0.02f);  // heard as the square of 0.5
 }
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <thread>
 
+#include "engine/audio/Mixer.h"
 #include "tests/engine/audio/AudioTestSupport.h"
 #include "tests/support/TestWorld.h"
 
@@ -55,7 +56,7 @@ TEST_F(DeviceOutputTest, PlaysThroughTheAudioThread) {
   for (double at = 0.0; at + 0.05 <= 0.1 + 1e-9; at += 0.01) {
     loudest = std::max(loudest, audio_test::Measure(pcm, at, at + 0.05).Rms());
   }
-  EXPECT_GT(loudest, 0.3f);
+  EXPECT_GT(loudest, 0.3f * Mixer::kHeadroom);
 }
 
 TEST_F(DeviceOutputTest, ALostDeviceIsOpenedAgainOnceItIsBack) {

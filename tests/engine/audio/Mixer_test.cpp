@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -145,3 +146,31 @@ TEST(MixerAdvance, OneLongStepMatchesItsBlocks) {
 }
 
 }  // namespace
+
+// Sounds piled up far past full scale come out under the ceiling, and a quiet
+// sound after them plays at its own level, scaled by the headroom alone.
+TEST(MixerLimit, APileOfLoudSoundsStaysUnderFullScaleAndAQuietOneAfterIsLeftAlone) {
+  constexpr int kLoud = 12;
+  std::vector<float> tone(48000);
+  for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.9f * std::sin(static_cast<float>(i) * 0.05f);
+  const std::vector<float> quiet(48000, 0.25f);
+  auto mixer = std::make_unique<Mixer>();
+  for (int v = 0; v < kLoud; ++v) {
+    MixerCommand c = StartOf(v, 1, 9600);
+    c.samples = tone.data();
+    mixer->Send(c);
+  }
+  std::vector<float> out(2 * 9600);
+  mixer->Mix(out.data(), 9600);
+  float peak = 0.0f;
+  for (float s : out) peak = std::max(peak, std::fabs(s));
+  EXPECT_LT(peak, Mixer::kLimitCeiling);
+  EXPECT_GT(peak, Mixer::kLimitThreshold * 0.9f);  // limited, not silenced
+
+  MixerCommand q = StartOf(20, 1, 24000);
+  q.samples = quiet.data();
+  mixer->Send(q);
+  std::vector<float> after(2 * 24000);
+  mixer->Mix(after.data(), 24000);
+  EXPECT_NEAR(after.back(), 0.25f * Mixer::kHeadroom, 0.002f);
+}
