@@ -146,16 +146,15 @@ bool AutoplayBot::Free(Vec3 cell, double within) const {
   if (!Playfield::InPlayfield(column)) return false;
   const TileGenerator* lane = LaneAt(cell.z);
   if (!lane || Blocked(*lane, cell.x)) return false;
-  return lane->Type() != TypeOfTile::ROAD || !VehicleNear(cell.z, cell.x, within);
+  const Velloran::LaneKind* kind = lane->Kind();
+  return !kind || !kind->crossing.traffic || !VehicleNear(cell.z, cell.x, within);
 }
 
 bool AutoplayBot::Blocked(const TileGenerator& lane, float x) const {
-  if (lane.Type() == TypeOfTile::WATER) {
-    for (const auto& deep : lane.DeepWaters()) {
-      if (const engine::SceneObject* d = deep.Get(); d && std::fabs(d->transform.Position().x - x) < 0.5f) return true;
-    }
+  for (const auto& deep : lane.DeepWaters()) {
+    if (const engine::SceneObject* d = deep.Get(); d && std::fabs(d->transform.Position().x - x) < 0.5f) return true;
   }
-  if (lane.Type() == TypeOfTile::ROAD) return false;  // its one obstacle is the traffic
+  if (const Velloran::LaneKind* kind = lane.Kind(); kind && !kind->crossing.obstaclesBlock) return false;
   for (const auto& obstacle : lane.Obstacles()) {
     const engine::SceneObject* o = obstacle.Get();
     if (!o || !o->ActiveInHierarchy()) continue;

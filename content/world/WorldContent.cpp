@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/audio/GameAudio.h"
+#include "content/world/LaneKinds.h"
 #include "content/world/WorldLooks.h"
 #include "content/world/WorldTuning.h"
 #include "engine/core/Core.h"
@@ -18,6 +19,7 @@
 #include "game/world/ObstaclesSpawner.h"
 #include "game/world/Playfield.h"
 #include "game/world/PowerUpSpawner.h"
+#include "game/world/StandardLaneKinds.h"
 #include "game/world/TerrainGenerator.h"
 #include "game/world/TileGenerator.h"
 
@@ -28,6 +30,7 @@ namespace {
 using engine::SceneObject;
 using engine::Template;
 using engine::Vec3;
+using Velloran::StandardLaneKinds;
 
 void AddLook(SceneObject& o, const std::shared_ptr<engine::Mesh>& mesh,
              const std::shared_ptr<engine::Material>& material) {
@@ -115,7 +118,7 @@ struct WorldTemplates {
 WorldTemplates::WorldTemplates() {
   lane =
       Template{.name = "Lane", .build = [](SceneObject& o) {
-                 o.AddComponent<Velloran::TileGenerator>().deepWaterSfx = Sounds().splash;
+                 o.AddComponent<Velloran::TileGenerator>();
                  // The cameras test a lane's cells and its shadow sheet together, by the lane's box:
                  // the group comes first, so that the sheet joins it.
                  const float half = static_cast<float>(kWorldTuning.laneWidth) / 2.0f;
@@ -124,14 +127,7 @@ WorldTemplates::WorldTemplates() {
                  AddLook(o, GetWorldLooks().laneShadowSheet, GetWorldLooks().shadowCatcher);
                  o.GetComponent<engine::MeshRenderer>()->castShadows = false;
                }};
-  const WorldLooks& l = GetWorldLooks();
-  // Indexed by TypeOfTile: road, grass, water, rails.
-  tileData.tileObjects = {
-      {.mesh = {l.road}, .material = {l.world}},
-      {.mesh = {l.grass[0], l.grass[1]}, .material = {l.world}},
-      {.mesh = {l.water[0], l.water[1]}, .material = {l.world}},
-      {.mesh = {l.rails}, .material = {l.world}},
-  };
+  RegisterLaneKinds(tileData);
 }
 
 const WorldTemplates& Templates() {
@@ -164,9 +160,9 @@ void BuildWorld(engine::World& world, const WorldSetup& setup) {
   world.Build([&] {
     SceneObject& manager = world.CreateObject("ObstacleSpawnerManager");
     manager.AddComponent<ObstacleSpawnerManager>();
-    AddSpawner(manager, "CarPool", w.cars, t.carPoolSize, false);
-    AddSpawner(manager, "GrassPool", w.grass, t.grassPoolSize, true);
-    AddSpawner(manager, "WaterPool", w.water, t.waterPoolSize, true);
+    AddSpawner(manager, StandardLaneKinds::kCarPool, w.cars, t.carPoolSize, false);
+    AddSpawner(manager, StandardLaneKinds::kGrassPool, w.grass, t.grassPoolSize, true);
+    AddSpawner(manager, StandardLaneKinds::kWaterPool, w.water, t.waterPoolSize, true);
 
     if (setup.pickupTemplate) {
       SceneObject& pickups = world.CreateObject("PowerUpSpawner");

@@ -1,14 +1,17 @@
 #pragma once
 // On every cell of a lane: a character that drops into the cell while it is
-// deep water (a trigger) makes a splash there. Solid cells report no entries.
-#include "engine/audio/AudioTypes.h"
+// deep (a trigger) gets the drop sound of the lane's kind there. Solid cells
+// report no entries.
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace Velloran {
 
+class TileGenerator;
+
 class DeepWaterSplash : public engine::Component {
  public:
-  engine::AudioEvent splashSfx;
+  engine::Ref<TileGenerator> lane;  // the lane the cell belongs to
 
  protected:
   void OnTriggerEntry(engine::Collider& other) override;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <string>
-#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -12,41 +11,10 @@
 #include "game/world/DeepWaterSplash.h"
 #include "game/world/ObstacleSpawnerManager.h"
 #include "game/world/Playfield.h"
-#include "game/world/PowerUpSpawner.h"
+#include "game/world/StandardLaneKinds.h"
 #include "game/world/TerrainGenerator.h"
 
 namespace Velloran {
-
-namespace {
-
-// The fixed values of the lane rules.
-constexpr float kTreeHeight = 0.55f;
-constexpr float kWaterObstacleHeight = -0.44f;
-constexpr float kPickupHeight = 1.0f;
-constexpr int kChanceOutOf = 5;     // trees and pickups: a draw of 0..4 that equals 1
-constexpr int kMaxDeepCells = 6;    // per water lane
-constexpr int kPickupSpacing = 10;  // lanes between pickups, at least
-constexpr int kFirstMaxTrees = 2;   // random trees go on while the count is at most this
-constexpr int kLaterMaxTrees = 1;
-constexpr int kBigTreeCount = 3;  // a big tree counts as three trees and covers the next two cells
-constexpr float kBigTreeShiftFirst = 0.2f;
-constexpr float kBigTreeShiftLater = 1.0f;
-constexpr engine::Vec3 kLogShift{0.4f, 0.65f, 0.0f};
-constexpr float kLogTurnDegrees = 90.0f;
-// Compared as views: a length test first, no strlen per obstacle placed.
-constexpr std::string_view kBigTreeName = "Arbol1(Clone)";
-constexpr std::string_view kLogName = "Tronco(Clone)";
-
-bool InPlayfield(float x) {
-  return x >= static_cast<float>(Playfield::kFirstColumn) && x <= static_cast<float>(Playfield::kLastColumn);
-}
-bool OnBorder(float x) {
-  return x == static_cast<float>(Playfield::kLeftBorderColumn) ||
-         x == static_cast<float>(Playfield::kRightBorderColumn);
-}
-bool Chance() { return engine::Random::Range(0, kChanceOutOf) == 1; }
-
-}  // namespace
 
 void TileGenerator::OnCreate() {
   tileChangeJoin = TerrainGenerator::OnTileChange.Join([this](engine::SceneObject& tile) { RemoveObstacles(tile); });
@@ -65,14 +33,14 @@ void TileGenerator::GenerateTile() {
     auto& holder = cell.AddComponent<engine::MeshHolder>();
     auto& renderer = cell.AddComponent<engine::MeshRenderer>();
     auto& collider = cell.AddComponent<engine::BoxCollider>();
-    if (deepWaterSfx.IsValid()) cell.AddComponent<DeepWaterSplash>().splashSfx = deepWaterSfx;
+    cell.AddComponent<DeepWaterSplash>().lane = this;
     cell.transform.SetLocalPosition(right * static_cast<float>(k));
     cells.push_back({cell, holder, renderer, collider});
   }
   // A lane holds at most one obstacle per cell; room made now keeps dressing off the heap.
   obstacles.reserve(cells.size());
-  deepWaters.reserve(kMaxDeepCells);
-  deepCells.reserve(kMaxDeepCells);
+  deepWaters.reserve(StandardLaneKinds::kMaxDeepCells);
+  deepCells.reserve(StandardLaneKinds::kMaxDeepCells);
   Recenter();
 }
 
@@ -119,50 +87,49 @@ const TileStruct* TileGenerator::LooksOf(TypeOfTile t) const {
   }
 }
 
-engine::SceneObject* TileGenerator::Spawn(const char* spawner, engine::Vec3 pos, bool rotated) {
+const LaneKind* TileGenerator::Kind() const { return tileData ? tileData->Kind(type) : StandardLaneKinds::Find(type); }
+
+engine::SceneObject* TileGenerator::PlaceObstacle(const char* pool, engine::Vec3 pos, bool rotated) {
   ObstacleSpawnerManager* manager = ObstacleSpawnerManager::Instance();
-  return manager ? manager->SpawnObstacle(spawner, pos, rotated) : nullptr;
+  engine::SceneObject* obstacle = manager ? manager->SpawnObstacle(pool, pos, rotated) : nullptr;
+  obstacles.emplace_back(obstacle);
+  return obstacle;
 }
 
-void TileGenerator::PlaceTree(float x, float laneZ) {
-  obstacles.emplace_back(Spawn("GrassPool", {x, kTreeHeight, laneZ}, true));
+void TileGenerator::DressCoveredCell(int k) {
+  if (k < CellCount()) DressCell(k, LooksOf(type));
 }
 
-void TileGenerator::CoverByBigTree(int& k, int& trees, float shift) {
-  if (obstacles.empty()) return;
-  engine::SceneObject* last = obstacles.back().Get();
-  if (!last || last->name != kBigTreeName) return;
-  trees += kBigTreeCount - 1;
-  for (int covered = 0; covered < kBigTreeCount - 1; ++covered) {
-    ++k;
-    // A big tree at the lane's end covers nothing beyond it.
-    if (k < CellCount()) DressCell(k, LooksOf(type));
+void TileGenerator::MakeDeep(int k) {
+  const Cell& cell = cells[static_cast<std::size_t>(k)];
+  if (engine::BoxCollider* collider = cell.collider.Get()) collider->SetTrigger(true);
+  deepWaters.push_back(cell.object);
+  deepCells.push_back(k);
+}
+
+void TileGenerator::RestoreDeepCells() {
+  for (const int k : deepCells) {
+    if (engine::BoxCollider* collider = cells[static_cast<std::size_t>(k)].collider.Get()) {
+      collider->SetTrigger(false);
+    }
   }
-  last->transform.Translate({shift, 0.0f, 0.0f});
-  last->transform.SetRotation(engine::IdentityQuat());
+  deepWaters.clear();
+  deepCells.clear();
 }
 
 void TileGenerator::UpdateFirstTileData() {
   type = TypeOfTile::GRASS;
-  int trees = 0;
-  const float laneZ = LaneZ();
-  const TileStruct* looks = LooksOf(TypeOfTile::GRASS);
-  for (int k = 0; k < CellCount(); ++k) {
-    DressCell(k, looks);
-    if (engine::MeshRenderer* renderer = cells[static_cast<std::size_t>(k)].renderer.Get()) {
+  const LaneKind* kind = Kind();
+  LaneDressing d{.laneZ = LaneZ()};
+  const TileStruct* looks = LooksOf(type);
+  for (d.k = 0; d.k < CellCount(); ++d.k) {
+    DressCell(d.k, looks);
+    if (engine::MeshRenderer* renderer = cells[static_cast<std::size_t>(d.k)].renderer.Get()) {
       renderer->castShadows = false;
       renderer->receiveShadows = false;
     }
-    const float x = CellX(k);
-    if (trees <= kFirstMaxTrees && laneZ != 0.0f && InPlayfield(x)) {
-      if (Chance()) {
-        PlaceTree(x, laneZ);
-        ++trees;
-      }
-      CoverByBigTree(k, trees, kBigTreeShiftFirst);
-    } else if (OnBorder(x)) {
-      PlaceTree(x, laneZ);
-    }
+    d.x = CellX(d.k);
+    if (kind && kind->openCell) kind->openCell(*this, d);
   }
 }
 
@@ -170,103 +137,25 @@ void TileGenerator::UpdateTileData() {
   engine::Random::InitState(engine::Time::LocalMillisecond());
   const int kinds = tileData ? static_cast<int>(tileData->tileObjects.size()) : 0;
   type = static_cast<TypeOfTile>(engine::Random::Range(0, kinds));
-  int trees = 0;
-  int deep = 0;
-  const float laneZ = LaneZ();
+  const LaneKind* kind = Kind();
+  const LaneKind::CellRule rule = kind ? kind->dressCell : nullptr;
+  LaneDressing d{.laneZ = LaneZ()};
   const TileStruct* looks = LooksOf(type);
-  for (int k = 0; k < CellCount(); ++k) {
-    DressCell(k, looks);
-    const float x = CellX(k);
-    switch (type) {
-      case TypeOfTile::ROAD:
-        if (k == 0) obstacles.emplace_back(Spawn("CarPool", {0.0f, 0.0f, laneZ}, false));
-        break;
-      case TypeOfTile::WATER:
-        if (InPlayfield(x)) DressWaterCell(k, deep, x, laneZ);
-        break;
-      case TypeOfTile::GRASS:
-        DressGrassCell(k, trees, x, laneZ);
-        break;
-      case TypeOfTile::TRAIN:
-      default:
-        break;
-    }
-  }
-}
-
-void TileGenerator::DressWaterCell(int& k, int& deep, float x, float laneZ) {
-  if (deep > kMaxDeepCells - 1 || engine::Random::Range(0, 2) != 1) {
-    engine::SceneObject* obstacle = Spawn("WaterPool", {x, kWaterObstacleHeight, laneZ}, true);
-    obstacles.emplace_back(obstacle);
-    if (obstacle && obstacle->name == kLogName) {
-      obstacle->transform.Translate(kLogShift);
-      static const engine::Quat kLogTurn = engine::EulerDegrees(0.0f, kLogTurnDegrees, 0.0f);
-      obstacle->transform.SetRotation(kLogTurn);
-      ++k;  // the log lies over the next cell too, which stays solid and empty
-      if (k < CellCount()) DressCell(k, LooksOf(type));
-    }
-    return;
-  }
-  const Cell& cell = cells[static_cast<std::size_t>(k)];
-  if (engine::BoxCollider* collider = cell.collider.Get()) collider->SetTrigger(true);
-  deepWaters.push_back(cell.object);
-  deepCells.push_back(k);
-  ++deep;
-}
-
-void TileGenerator::DressGrassCell(int& k, int& trees, float x, float laneZ) {
-  if (laneZ - static_cast<float>(lastPowerUpPositionZ) >= static_cast<float>(kPickupSpacing) && !powerUp.Get() &&
-      InPlayfield(x)) {
-    // An eligible lane keeps its cells free of trees until its pickup is placed.
-    if (Chance()) {
-      lastPowerUpPositionZ = static_cast<std::int32_t>(laneZ);
-      powerUp = PowerUpSpawner::SpawnPowerUp({x, kPickupHeight, laneZ});
-    }
-  } else if (trees <= kLaterMaxTrees && InPlayfield(x)) {
-    if (Chance()) {
-      PlaceTree(x, laneZ);
-      ++trees;
-    }
-    CoverByBigTree(k, trees, kBigTreeShiftLater);
-  } else if (OnBorder(x)) {
-    PlaceTree(x, laneZ);
+  for (d.k = 0; d.k < CellCount(); ++d.k) {
+    DressCell(d.k, looks);
+    d.x = CellX(d.k);
+    if (rule) rule(*this, d);
   }
 }
 
 void TileGenerator::RemoveObstacles(engine::SceneObject& tile) {
   if (&tile != &Object()) return;
-  ObstacleSpawnerManager* manager = ObstacleSpawnerManager::Instance();
-  const auto despawn = [&](const char* spawner) {
-    if (manager) manager->DespawnObstacle(spawner, obstacles);
-  };
-  switch (type) {
-    case TypeOfTile::ROAD:
-      despawn("CarPool");
-      break;
-    case TypeOfTile::WATER:
-      despawn("WaterPool");
-      for (const int k : deepCells) {
-        if (engine::BoxCollider* collider = cells[static_cast<std::size_t>(k)].collider.Get()) {
-          collider->SetTrigger(false);
-        }
-      }
-      deepWaters.clear();
-      deepCells.clear();
-      break;
-    case TypeOfTile::GRASS: {
-      despawn("GrassPool");
-      // A pickup collected with an effect went back at once, and may since lie on another
-      // lane: only one still out on this lane is this lane's to return.
-      engine::SceneObject* pickup = powerUp.Get();
-      if (pickup && PowerUpSpawner::IsOut(*pickup) && std::fabs(pickup->transform.Position().z - LaneZ()) < 0.01f) {
-        PowerUpSpawner::DespawnPowerUp(*pickup);
-      }
-      powerUp = nullptr;
-      break;
+  // The kind is still that of the dressing being removed.
+  if (const LaneKind* kind = Kind()) {
+    if (ObstacleSpawnerManager* manager = ObstacleSpawnerManager::Instance(); manager && kind->pool) {
+      manager->DespawnObstacle(kind->pool, obstacles);
     }
-    case TypeOfTile::TRAIN:
-    default:
-      break;
+    if (kind->clear) kind->clear(*this);
   }
   obstacles.clear();
 }

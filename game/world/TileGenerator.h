@@ -2,7 +2,9 @@
 // One lane: a row of cells built once, dressed with the looks of its kind,
 // holding its content (trees, the road's traffic, water obstacles, deep water,
 // a pickup) until the terrain generator recycles it, when it hands everything
-// back to the spawners.
+// back to the spawners. What goes on a lane is its kind's to say (LaneKind):
+// the lane draws its kind, gives each cell the kind's looks, and runs the
+// kind's rules, which place their content through the operations below.
 //
 // The rules compare the cells' world x with exact values (the playfield -9 to
 // 10, the border cells -10 and 11), so the ring stands at world x 0 and cells
@@ -10,12 +12,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/audio/AudioTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Renderer.h"
+#include "game/world/LaneKind.h"
 #include "game/world/TileData.h"
 #include "game/world/TypeOfTile.h"
 
@@ -33,6 +35,8 @@ class TileGenerator : public engine::Component {
   std::int32_t TileWidth() const { return tileWidth; }
   void SetTileWidth(std::int32_t width) { tileWidth = width; }
   TypeOfTile Type() const { return type; }
+  // The description of the lane's kind, nullptr for a kind that has looks only.
+  const LaneKind* Kind() const;
   engine::SceneObject* PowerUp() const { return powerUp.Get(); }
   const std::vector<engine::Ref<engine::SceneObject>>& DeepWaters() const { return deepWaters; }
 
@@ -43,10 +47,19 @@ class TileGenerator : public engine::Component {
   // A dressing after a move to the front: a random kind and its content.
   void UpdateTileData();
 
+  // What a kind's rules do to the lane they dress.
+  // An obstacle from the named spawner, appended to Obstacles() (none if the spawner is unknown).
+  engine::SceneObject* PlaceObstacle(const char* pool, engine::Vec3 pos, bool rotated);
+  // Dresses cell k with the kind's looks, as a cell the content before it covers; none past the end.
+  void DressCoveredCell(int k);
+  void MakeDeep(int k);     // the cell becomes a trigger a character falls through
+  void RestoreDeepCells();  // every deep cell solid again
+  void SetPowerUp(engine::SceneObject* pickup) { powerUp = pickup; }
+  float LaneZ() const;
+
   const TileData* tileData = nullptr;
   std::int32_t tileWidth = 50;
   TypeOfTile type = TypeOfTile::GRASS;
-  engine::AudioEvent deepWaterSfx;  // posted on a deep cell that a character drops into
 
  protected:
   void OnCreate() override;
@@ -63,16 +76,9 @@ class TileGenerator : public engine::Component {
   void Recenter();
   void RemoveObstacles(engine::SceneObject& tile);
   int CellCount() const;
-  float CellX(int k) const;  // the cell's world x, as the lane rules compare it
-  float LaneZ() const;
+  float CellX(int k) const;                       // the cell's world x, as the lane rules compare it
   const TileStruct* LooksOf(TypeOfTile t) const;  // nullptr for a kind the tile data lacks
   void DressCell(int k, const TileStruct* looks);
-  engine::SceneObject* Spawn(const char* spawner, engine::Vec3 pos, bool rotated);
-  void PlaceTree(float x, float laneZ);
-  // The big-tree step: when the last obstacle is the big tree it covers the next two cells.
-  void CoverByBigTree(int& k, int& trees, float shift);
-  void DressWaterCell(int& k, int& deep, float x, float laneZ);
-  void DressGrassCell(int& k, int& trees, float x, float laneZ);
 
   std::vector<engine::Ref<engine::SceneObject>> obstacles;
   engine::Ref<engine::SceneObject> powerUp;

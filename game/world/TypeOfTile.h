@@ -1,11 +1,13 @@
 #pragma once
-// The kinds of lane. A lane draws its kind among the entries of its TileData,
-// so the number of entries decides which kinds occur.
+// The kinds of lane, by value. A lane draws its kind among the entries of its
+// TileData, so the number of entries decides which kinds occur; what each kind
+// does is its description's (StandardLaneKinds for these four, and any value
+// beyond them is a kind content registered after them).
 #include <cstdint>
 
 enum class TypeOfTile : std::int32_t {
-  ROAD = 0,   // one traffic object from "CarPool"
-  GRASS = 1,  // border trees, random trees from "GrassPool", at most one pickup
-  WATER = 2,  // water obstacles from "WaterPool" and up to 6 deep-water cells
-  TRAIN = 3,  // only its looks
+  ROAD = 0,
+  GRASS = 1,
+  WATER = 2,
+  TRAIN = 3,
 };
