@@ -318,7 +318,10 @@ TEST_F(ReplayTest, ASignalEndsAReplayPromptlyAndTakesItsDataFolder) {
     env.push_back(tmpdir);
     const auto started = std::chrono::steady_clock::now();
     const SignalledRun run = RunUntilSignalled(args, home.Path(), env, c.ready, c.signal);
-    ASSERT_TRUE(run.ended) << c.name << ": still running 10 s after the signal\n" << run.output;
+    if (!run.ended) {
+      ADD_FAILURE() << c.name << ": still running 10 s after the signal\n" << run.output;
+      continue;
+    }
     EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == c.signal)
         << c.name << ": status " << run.status << "\n"
         << run.output;
