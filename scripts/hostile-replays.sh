@@ -110,8 +110,8 @@ for entry in "${cases[@]}"; do
   file=$work/$kind.replay
   "$work/make" "$kind" "$file"
   size=$(stat -c %s "$file")
-  # shellcheck disable=SC2086
   set +e
+  # shellcheck disable=SC2086  # the options are words
   TMPDIR=$work LANEHOP_DATA_DIR=$work/data XDG_STATE_HOME=$work/state \
     /usr/bin/time -v -o "$work/time.txt" timeout -s KILL "$max_seconds" \
     "$lanehop" --headless --replay "$file" $options >"$work/out.txt" 2>&1
