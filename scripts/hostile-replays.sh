@@ -16,7 +16,10 @@ if [ -z "$lanehop" ]; then
     [ -x "$candidate" ] && { lanehop=$candidate; break; }
   done
 fi
-[ -n "$lanehop" ] && [ -x "$lanehop" ] || { echo "no lanehop program: build it, or name it" >&2; exit 2; }
+if [ -z "$lanehop" ] || [ ! -x "$lanehop" ]; then
+  echo "no lanehop program: build it, or name it" >&2
+  exit 2
+fi
 [ -x /usr/bin/time ] || { echo "needs GNU time: apt-get install -y time" >&2; exit 2; }
 max_rss_mb=${MAX_RSS_MB:-300}
 max_seconds=${MAX_SECONDS:-60}
