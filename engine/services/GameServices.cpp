@@ -51,7 +51,7 @@ GameServices::~GameServices() = default;
 GameServices& GameServices::Current() { return World::Current().GetSubsystem<GameServices>(); }
 
 void GameServices::Activate() {
-  requests_.push_back({RequestKind::Activate, {}, 0.0});
+  Note(RequestKind::Activate);
   activated_ = true;
   if (store_) return;  // opened (or tried) once per run
   store_ = std::make_unique<LocalServiceStore>();
@@ -59,7 +59,7 @@ void GameServices::Activate() {
 }
 
 void GameServices::Authenticate(std::function<void(SignInStatus)> callback) {
-  requests_.push_back({RequestKind::Authenticate, {}, 0.0});
+  Note(RequestKind::Authenticate);
   SignInStatus status = SignInStatus::Success;
   const Mode mode = ReadMode();
   if (!activated_) {
@@ -81,7 +81,7 @@ bool GameServices::IsAuthenticated() const { return authenticated_; }
 bool GameServices::IsAvailable() const { return store_ && store_->IsOpen(); }
 
 void GameServices::ReportProgress(std::string_view achievementId, double progress, std::function<void(bool)> callback) {
-  requests_.push_back({RequestKind::ReportProgress, std::string(achievementId), progress});
+  Note(RequestKind::ReportProgress, achievementId, progress);
   bool ok = false;
   if (achievementId.empty() || !std::isfinite(progress)) {
     Log::Warning(fmt::format("Game services: refused a progress of {} for \"{}\": it needs an identifier and a number",
@@ -93,7 +93,7 @@ void GameServices::ReportProgress(std::string_view achievementId, double progres
 }
 
 void GameServices::ReportScore(std::int64_t score, std::string_view leaderboardId, std::function<void(bool)> callback) {
-  requests_.push_back({RequestKind::ReportScore, std::string(leaderboardId), static_cast<double>(score)});
+  Note(RequestKind::ReportScore, leaderboardId, static_cast<double>(score));
   bool ok = false;
   if (leaderboardId.empty()) {
     Log::Warning("Game services: refused a score without a leaderboard identifier");
@@ -113,12 +113,12 @@ void GameServices::ReportScore(std::int64_t score, std::string_view leaderboardI
 }
 
 void GameServices::ShowAchievementsUI() {
-  requests_.push_back({RequestKind::ShowAchievements, {}, 0.0});
+  Note(RequestKind::ShowAchievements);
   Queue([this] { onShowAchievements.Raise(); });
 }
 
 void GameServices::ShowLeaderboardUI() {
-  requests_.push_back({RequestKind::ShowLeaderboard, {}, 0.0});
+  Note(RequestKind::ShowLeaderboard);
   Queue([this] { onShowLeaderboard.Raise(); });
 }
 
@@ -141,6 +141,11 @@ std::optional<GameServices::ScoreEntry> GameServices::ThisRunScore(std::string_v
     if (board == leaderboardId) return store_->ScoreByRow(leaderboardId, row);
   }
   return std::nullopt;
+}
+
+void GameServices::Note(RequestKind kind, std::string_view id, double value) {
+  if (requests_.size() == kKeptRequests) requests_.pop_front();
+  requests_.push_back({kind, std::string(id), value});
 }
 
 void GameServices::Queue(std::function<void()> deliver) {

@@ -21,6 +21,7 @@
 // the next frame, which the game's screen listens to; the screen reads what
 // it shows through Achievements() and TopScores().
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -90,7 +91,9 @@ class GameServices final : public Subsystem {
   std::optional<ScoreEntry> ThisRunScore(std::string_view leaderboardId) const;
 
   // ---- for tests and tools
-  const std::vector<Request>& Requests() const { return requests_; }
+  // The latest kKeptRequests calls, oldest first: a long session keeps no more.
+  static constexpr std::size_t kKeptRequests = 512;
+  const std::deque<Request>& Requests() const { return requests_; }
   std::size_t PendingCallbacks() const { return pending_.size(); }
   LocalServiceStore* Store() { return store_.get(); }  // null until activated
   int busyTimeoutMs = 200;                             // how long a write waits for another program's lock
@@ -110,7 +113,8 @@ class GameServices final : public Subsystem {
   std::unique_ptr<LocalServiceStore> store_;
   bool activated_ = false;
   bool authenticated_ = false;
-  std::vector<Request> requests_;
+  void Note(RequestKind kind, std::string_view id = {}, double value = 0.0);
+  std::deque<Request> requests_;
   std::vector<Pending> pending_;
   std::vector<Pending> delivering_;
   std::vector<Pending> waiting_;

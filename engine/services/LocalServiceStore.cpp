@@ -4,9 +4,16 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <set>
 #include <string>
 #include <system_error>
+#include <tuple>
 
+#include "engine/core/FileCaps.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -51,6 +58,8 @@ std::string Describe(const SQLite::Exception& e) {
       return "it is read-only";
     case SQLITE_FULL:
       return "the disk is full";
+    case SQLITE_INTERRUPT:
+      return "it took longer than the game waits for a database";
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
       return fmt::format("it cannot be opened ({})", e.what());
@@ -68,6 +77,95 @@ fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
 bool Exists(const fs::path& p) {
   std::error_code ec;
   return fs::exists(fs::symlink_status(p, ec));
+}
+
+// The first 100 bytes of a database file, read before SQLite is let near it.
+struct FileHeader {
+  bool isDatabase = false;  // an empty file is a new database too
+  bool unreadable = false;  // not known either way: left alone
+  std::string problem;      // why the file is not one
+  std::int64_t userVersion = 0;
+};
+
+std::uint32_t BigEndian(const unsigned char* p, int bytes) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < bytes; ++i) v = (v << 8) | p[i];
+  return v;
+}
+
+FileHeader ReadHeader(const fs::path& file) {
+  FileHeader h;
+  std::error_code ec;
+  if (fs::file_size(file, ec) == 0 && !ec) {
+    h.isDatabase = true;
+    return h;
+  }
+  unsigned char b[100] = {};
+  std::ifstream in(file, std::ios::binary);
+  if (!in.is_open()) {
+    h.unreadable = true;
+    h.problem = "it cannot be read";
+    return h;
+  }
+  in.read(reinterpret_cast<char*>(b), sizeof b);
+  if (in.gcount() != sizeof b || std::memcmp(b, "SQLite format 3", 16) != 0) {
+    h.problem = "it is not a database";
+    return h;
+  }
+  const std::uint32_t pageSize = BigEndian(b + 16, 2) == 1 ? 65536 : BigEndian(b + 16, 2);
+  if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0 || b[18] < 1 || b[18] > 2 || b[19] < 1 || b[19] > 2) {
+    h.problem = "its header is damaged";
+    return h;
+  }
+  h.isDatabase = true;
+  h.userVersion = static_cast<std::int32_t>(BigEndian(b + 60, 4));
+  return h;
+}
+
+// What version 1 makes, as SQLite keeps it: (type, name, table, statement) rows.
+using SchemaRows = std::set<std::tuple<std::string, std::string, std::string, std::string>>;
+
+SchemaRows ReadSchema(SQLite::Database& db) {
+  SchemaRows rows;
+  SQLite::Statement query(db, "SELECT type, name, tbl_name, coalesce(sql, '') FROM sqlite_schema");
+  while (query.executeStep()) {
+    rows.emplace(query.getColumn(0).getString(), query.getColumn(1).getString(), query.getColumn(2).getString(),
+                 query.getColumn(3).getString());
+  }
+  return rows;
+}
+
+const SchemaRows& GameSchema() {
+  static const SchemaRows rows = [] {
+    SQLite::Database db(":memory:", SQLite::OPEN_READWRITE);
+    db.exec(kSchemaV1);
+    return ReadSchema(db);
+  }();
+  return rows;
+}
+
+// The first thing in the file that version 1 does not make, or nothing: a
+// stranger's trigger, view, virtual table or extra table would run or cost
+// what the game never asked for. What is missing is made again at the start.
+std::optional<std::string> ForeignSchemaPart(SQLite::Database& db) {
+  for (const auto& row : ReadSchema(db)) {
+    if (!GameSchema().contains(row)) return fmt::format("{} \"{}\"", std::get<0>(row), std::get<1>(row));
+  }
+  return std::nullopt;
+}
+
+// Settings that keep a database's own content from running code or growing
+// without bound: no triggers, views or schema edits, no functions of
+// untrusted schemas, and a page cap.
+void Harden(SQLite::Database& db) {
+  sqlite3* h = db.getHandle();
+  sqlite3_db_config(h, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(h, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+  sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+  sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+  const int pageSize = db.execAndGet("PRAGMA page_size").getInt();
+  db.exec(fmt::format("PRAGMA max_page_count = {}", kMaxServicesDatabaseBytes / static_cast<unsigned>(pageSize)));
 }
 
 }  // namespace
@@ -118,12 +216,45 @@ bool LocalServiceStore::Open(const fs::path& file, int busyTimeoutMs) {
   return true;
 }
 
+int LocalServiceStore::GiveUpWhenLate(void* store) {
+  return std::chrono::steady_clock::now() > static_cast<LocalServiceStore*>(store)->deadline_ ? 1 : 0;
+}
+
+void LocalServiceStore::StartWork() const { deadline_ = std::chrono::steady_clock::now() + kWorkTimeLimit; }
+
 bool LocalServiceStore::OpenOnce(bool& damaged, std::string& reason, int busyTimeoutMs) {
   damaged = false;
+  // Nothing is written to a file before its header and its version are known good.
+  if (Exists(file_)) {
+    std::error_code ec;
+    if (const auto size = fs::file_size(file_, ec); !ec && size > kMaxServicesDatabaseBytes) {
+      reason = fmt::format("it is larger than the {} bytes it may hold", kMaxServicesDatabaseBytes);
+      return false;
+    }
+    const FileHeader header = ReadHeader(file_);
+    if (!header.isDatabase) {
+      damaged = !header.unreadable;
+      reason = header.problem;
+      return false;
+    }
+    if (header.userVersion > kSchemaVersion) {
+      reason = fmt::format("it was made by a newer version of the game (schema {}, this one knows {})",
+                           header.userVersion, kSchemaVersion);
+      return false;
+    }
+  }
+  StartWork();
   try {
     auto db = std::make_unique<SQLite::Database>(file_, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, busyTimeoutMs);
+    sqlite3_progress_handler(db->getHandle(), kProgressSteps, &LocalServiceStore::GiveUpWhenLate, this);
+    Harden(*db);
     if (sqlite3_db_readonly(db->getHandle(), "main") == 1) {
       reason = "it is read-only";
+      return false;
+    }
+    if (const auto foreign = ForeignSchemaPart(*db)) {
+      damaged = true;
+      reason = fmt::format("it holds a {} that the game does not make", *foreign);
       return false;
     }
     // Damage shows when the pages are read: check them all once, at the start.
@@ -133,10 +264,6 @@ bool LocalServiceStore::OpenOnce(bool& damaged, std::string& reason, int busyTim
       reason = check;
       return false;
     }
-    // A commit then waits for no disk flush (the game-over frame writes two), and a
-    // crash of the game still loses nothing committed.
-    db->exec("PRAGMA journal_mode = WAL");
-    db->exec("PRAGMA synchronous = NORMAL");
     {
       SQLite::Transaction transaction(*db, SQLite::TransactionBehavior::IMMEDIATE);
       const int version = db->execAndGet("PRAGMA user_version").getInt();
@@ -152,6 +279,10 @@ bool LocalServiceStore::OpenOnce(bool& damaged, std::string& reason, int busyTim
       db->exec("UPDATE meta SET value = value + 1 WHERE key = 'opens'");
       transaction.commit();
     }
+    // A commit then waits for no disk flush (the game-over frame writes two), and a
+    // crash of the game still loses nothing committed.
+    db->exec("PRAGMA journal_mode = WAL");
+    db->exec("PRAGMA synchronous = NORMAL");
     db_ = std::move(db);
     return true;
   } catch (const SQLite::Exception& e) {
@@ -181,6 +312,7 @@ bool LocalServiceStore::KeepAside(std::string& keptAs) {
 
 bool LocalServiceStore::RecordProgress(std::string_view achievementId, double progress, std::int64_t nowMs) {
   if (!db_) return false;
+  StartWork();
   try {
     SQLite::Transaction transaction(*db_, SQLite::TransactionBehavior::IMMEDIATE);
     SQLite::Statement upsert(*db_,
@@ -206,6 +338,7 @@ bool LocalServiceStore::RecordProgress(std::string_view achievementId, double pr
 std::optional<std::int64_t> LocalServiceStore::RecordScore(std::string_view leaderboardId, std::int64_t score,
                                                            std::int64_t nowMs) {
   if (!db_) return std::nullopt;
+  StartWork();
   try {
     SQLite::Transaction transaction(*db_, SQLite::TransactionBehavior::IMMEDIATE);
     SQLite::Statement insert(*db_, "INSERT INTO scores(leaderboard, score, reported_at) VALUES(?1, ?2, ?3)");
@@ -226,6 +359,7 @@ std::optional<std::int64_t> LocalServiceStore::RecordScore(std::string_view lead
 
 std::optional<GameServices::AchievementState> LocalServiceStore::Achievement(std::string_view achievementId) const {
   if (!db_) return std::nullopt;
+  StartWork();
   try {
     SQLite::Statement query(*db_, "SELECT progress, unlocked_at FROM achievements WHERE id = ?1");
     query.bind(1, std::string(achievementId));
@@ -246,6 +380,7 @@ std::optional<GameServices::AchievementState> LocalServiceStore::Achievement(std
 std::vector<GameServices::ScoreEntry> LocalServiceStore::TopScores(std::string_view leaderboardId, int count) const {
   std::vector<GameServices::ScoreEntry> out;
   if (!db_ || count <= 0) return out;
+  StartWork();
   try {
     SQLite::Statement query(*db_, fmt::format("SELECT score, reported_at FROM scores WHERE leaderboard = ?1 AND {} "
                                               "ORDER BY score DESC, id ASC LIMIT ?2",
@@ -268,6 +403,7 @@ std::vector<GameServices::ScoreEntry> LocalServiceStore::TopScores(std::string_v
 std::optional<GameServices::ScoreEntry> LocalServiceStore::ScoreByRow(std::string_view leaderboardId,
                                                                       std::int64_t row) const {
   if (!db_) return std::nullopt;
+  StartWork();
   try {
     // The rank follows the leaderboard's order: higher scores first, equal ones by age.
     SQLite::Statement query(*db_,
@@ -290,6 +426,7 @@ std::optional<GameServices::ScoreEntry> LocalServiceStore::ScoreByRow(std::strin
 
 std::int64_t LocalServiceStore::ScoreCount(std::string_view leaderboardId) const {
   if (!db_) return 0;
+  StartWork();
   try {
     SQLite::Statement query(*db_,
                             fmt::format("SELECT count(*) FROM scores WHERE leaderboard = ?1 AND {}", kNumericScore));

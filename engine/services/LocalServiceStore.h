@@ -8,9 +8,15 @@
 // SQL only as bound parameters.
 //
 // A database that cannot be used (its folder cannot be made, it is read-only,
-// locked, or made by a newer version) leaves the store closed, with one
-// warning in the log. A damaged one is never written over: it is kept aside as
-// "<name>.corrupt" (or "<name>.corrupt-2", ...) and a new one is made.
+// locked, larger than its cap, or made by a newer version) leaves the store
+// closed and the file untouched, with one warning in the log. A damaged one is
+// never written over: it is kept aside as "<name>.corrupt" (or
+// "<name>.corrupt-2", ...) and a new one is made. So is one that holds
+// anything the game does not make itself (a trigger, a view, a virtual or an
+// extra table: a replay carries a stranger's database), checked before the
+// first write; every connection runs with SQLite's defensive settings, a page
+// cap and a time limit per call.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -29,6 +35,10 @@ namespace engine {
 class LocalServiceStore {
  public:
   static constexpr int kSchemaVersion = 1;
+  // The longest one call may keep the database busy before it gives up (a
+  // damaged or hostile file), and how often SQLite asks, in its own steps.
+  static constexpr std::chrono::milliseconds kWorkTimeLimit{2000};
+  static constexpr int kProgressSteps = 1000;
 
   LocalServiceStore();
   ~LocalServiceStore();
@@ -57,9 +67,12 @@ class LocalServiceStore {
   bool OpenOnce(bool& damaged, std::string& reason, int busyTimeoutMs);
   bool KeepAside(std::string& keptAs);
   void Close();
+  void StartWork() const;
+  static int GiveUpWhenLate(void* store);
 
   std::filesystem::path file_;
   std::unique_ptr<SQLite::Database> db_;
+  mutable std::chrono::steady_clock::time_point deadline_;
 };
 
 }  // namespace engine

@@ -259,6 +259,19 @@ TEST_F(GameServicesTest, EveryCallIsRecordedInOrder) {
   EXPECT_EQ(r[4].kind, Kind::ShowLeaderboard);
 }
 
+// Thousands of matches in one session: the record of calls keeps only the latest.
+TEST_F(GameServicesTest, TheRecordOfCallsStaysBoundedOverALongSession) {
+  SignIn();
+  const std::size_t calls = 3 * GameServices::kKeptRequests;
+  for (std::size_t i = 0; i < calls; ++i) Services().ReportScore(static_cast<std::int64_t>(i), kBoard);
+  World().RunFrames(1);
+  const auto& r = Services().Requests();
+  ASSERT_EQ(r.size(), GameServices::kKeptRequests);
+  EXPECT_DOUBLE_EQ(r.back().value, static_cast<double>(calls - 1)) << "the latest is kept";
+  EXPECT_DOUBLE_EQ(r.front().value, static_cast<double>(calls - GameServices::kKeptRequests));
+  EXPECT_EQ(Services().PendingCallbacks(), 0u);
+}
+
 TEST_F(GameServicesTest, TheDatabaseIsOpenedOncePerRun) {
   Services().Activate();
   const auto* store = Services().Store();

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/FileCaps.h"
 #include "engine/core/World.h"
 #include "engine/services/GameServices.h"
 #include "tests/engine/services/ServicesTestSupport.h"
@@ -211,6 +212,80 @@ TEST_F(StoreTest, ADatabaseOfANewerVersionIsLeftUntouched) {
   world_.reset();
   EXPECT_EQ(ReadAll(db), before);
   EXPECT_EQ(UserVersion(db), 9);
+}
+
+// A newer version's file that never ran in WAL mode: refused before anything
+// is written, not even the journal mode in its header.
+TEST_F(StoreTest, ANewerDatabaseIsRefusedBeforeItsHeaderChanges) {
+  const fs::path db = dir_.Path() / "services.db";
+  {
+    SQLite::Database made(db, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    made.exec("PRAGMA journal_mode = DELETE; CREATE TABLE future(x); PRAGMA user_version = 2");
+  }
+  const std::string before = ReadAll(db);
+  Open(dir_.Path());
+  ExpectUnavailable("newer version");
+  world_.reset();
+  EXPECT_EQ(ReadAll(db), before) << "header bytes 18-19 hold the journal mode";
+  for (const char* beside : {"-wal", "-shm", "-journal"}) EXPECT_FALSE(fs::exists(db.string() + beside)) << beside;
+}
+
+TEST_F(StoreTest, ADatabaseLargerThanItsCapIsLeftUntouched) {
+  Open(dir_.Path());
+  ASSERT_EQ(SignIn(), SignInStatus::Success);
+  world_.reset();
+  const fs::path db = dir_.Path() / "services.db";
+  fs::resize_file(db, engine::kMaxServicesDatabaseBytes + 4096);  // sparse: costs no disk
+  Open(dir_.Path());
+  ExpectUnavailable("larger than");
+  world_.reset();
+  EXPECT_EQ(fs::file_size(db), engine::kMaxServicesDatabaseBytes + 4096);
+}
+
+// A replay carries a stranger's database: whatever in it the game does not
+// make itself never runs. The file is kept aside as it was and a new one made.
+TEST_F(StoreTest, AStrangersTriggersViewsAndTablesNeverRun) {
+  const fs::path db = dir_.Path() / "services.db";
+  struct Case {
+    const char* sql;
+    const char* says;
+  } cases[] = {
+      // Each start updates meta: a trigger there would add a score of 999.
+      {"CREATE TRIGGER planted AFTER UPDATE ON meta BEGIN "
+       "INSERT INTO scores(leaderboard, score, reported_at) VALUES('leaderboard_main', 999, 0); END",
+       "trigger \"planted\""},
+      {"CREATE TRIGGER planted BEFORE INSERT ON scores BEGIN "
+       "INSERT INTO scores(leaderboard, score, reported_at) VALUES('leaderboard_main', 999, 0); END",
+       "trigger \"planted\""},
+      {"CREATE VIEW endless AS WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT x FROM n",
+       "view \"endless\""},
+      {"CREATE TABLE extra(x)", "table \"extra\""},
+      {"CREATE VIRTUAL TABLE words USING fts5(x)", "table \"words\""},
+      {"CREATE INDEX odd ON scores(abs(score))", "index \"odd\""},
+      {"DROP TABLE meta; CREATE TABLE meta(key TEXT PRIMARY KEY, value INTEGER NOT NULL, more)", "table \"meta\""},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    fs::remove_all(dir_.Path());
+    fs::create_directories(dir_.Path());
+    Open(dir_.Path());
+    ASSERT_EQ(SignIn(), SignInStatus::Success);
+    ASSERT_TRUE(ReportScore(5));
+    world_.reset();
+    SQLite::Database(db, SQLite::OPEN_READWRITE).exec(c.sql);
+    const std::string planted = ReadAll(db);
+    Open(dir_.Path());
+    EXPECT_EQ(SignIn(), SignInStatus::Success);
+    EXPECT_TRUE(ReportScore(6));
+    EXPECT_EQ(LinesWith(c.says), 1) << "the line names what was found";
+    for (const auto& entry : Services().TopScores(kBoard)) EXPECT_NE(entry.score, 999) << "the trigger ran";
+    EXPECT_EQ(Services().TopScores(kBoard).size(), 1u) << "a new database";
+    world_.reset();
+    EXPECT_EQ(ReadAll(dir_.Path() / "services.db.corrupt"), planted) << "kept aside as it was";
+    ++n;
+  }
+  EXPECT_EQ(n, static_cast<int>(std::size(cases)));
 }
 
 TEST_F(StoreTest, ATableDroppedByHandIsMadeAgainAndTheOthersKept) {
