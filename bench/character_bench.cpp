@@ -116,4 +116,27 @@ void BM_InputStep(benchmark::State& state) {
 }
 BENCHMARK(BM_InputStep);
 
+// A replay that announces many pads, each with a button press: the time per
+// pad stays flat as their number grows (a lookup by id, not a walk of the list).
+void BM_ManyPads(benchmark::State& state) {
+  const int pads = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto world = MakeWorld();
+    InputSystem& input = world->GetSubsystem<InputSystem>();
+    state.ResumeTiming();
+    for (int id = 0; id < pads; ++id) {
+      input.QueueGamepadAdded(id, "Pad");
+      input.QueueGamepadButton(id, GamepadButton::South, true);
+      input.QueueGamepadRemoved(id);
+    }
+    input.ProcessInput();
+    state.PauseTiming();
+    world.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * pads);
+}
+BENCHMARK(BM_ManyPads)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <cstring>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/World.h"
 
@@ -38,6 +40,33 @@ void Logger::Write(LogLevel level, std::string_view text) {
   if (!Takes(level)) return;
   if (capturing_) captured_.push_back({level, std::string(text)});
   if (level == LogLevel::Debug && !showDebug) return;
+  std::string cut;
+  if (text.size() > kMaxLineBytes) {
+    cut = fmt::format("{}... ({} more bytes)", text.substr(0, kMaxLineBytes), text.size() - kMaxLineBytes);
+    text = cut;
+  }
+  if (level == lastLevel_ && text == last_) {
+    ++repeats_;
+    return;
+  }
+  FlushRepeats();
+  last_.assign(text);
+  lastLevel_ = level;
+  Emit(level, text);
+}
+
+void Logger::FlushRepeats() {
+  if (repeats_ == 0) return;
+  const std::uint64_t n = std::exchange(repeats_, 0);
+  Emit(lastLevel_, fmt::format("(the line above came {} more time{})", n, n == 1 ? "" : "s"));
+}
+
+void Logger::Emit(LogLevel level, std::string_view text) {
+  if (written_ >= kMaxRunBytes) {
+    ++leftOut_;
+    return;
+  }
+  written_ += 12 + std::strlen(Prefix(level)) + text.size();  // as the file has it: time, prefix, text, end of line
   if (echo) std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
   if (file_) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
@@ -49,6 +78,17 @@ void Logger::Write(LogLevel level, std::string_view text) {
       if (!echoed) std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
     }
   }
+}
+
+// Said once, past the cap, so that a reader knows the log is not whole.
+void Logger::SayWhatWasLeftOut() {
+  FlushRepeats();
+  if (leftOut_ == 0) return;
+  const std::uint64_t n = std::exchange(leftOut_, 0);
+  written_ = 0;  // this one line goes beyond the cap
+  Emit(LogLevel::Warning,
+       fmt::format("{} more log lines were left out: a run logs at most {} MiB", n, kMaxRunBytes >> 20));
+  written_ = kMaxRunBytes;
 }
 
 // A log file that stops taking lines (a full disk, a lost device) is said so
@@ -94,6 +134,7 @@ bool Logger::OpenFile(const std::filesystem::path& path) {
 }
 
 void Logger::CloseFile() {
+  SayWhatWasLeftOut();
   if (file_) std::fclose(file_);
   file_ = nullptr;
 }

@@ -3,7 +3,11 @@
 // Lines go to standard error, to the log file once one is opened, and to a
 // capture buffer that tests read. Without a world, `Log` writes to standard error.
 // In the file each line begins with the seconds since the logger was made.
+// What one run writes is bounded whatever its source: a line is cut past
+// kMaxLineBytes, a line said again at once is counted instead of written, and
+// past kMaxRunBytes nothing more is written but a count, at the end.
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -37,6 +41,9 @@ class Logger {
   static constexpr int kKeptLogs = 4;
   void CloseFile();
 
+  static constexpr std::size_t kMaxLineBytes = 1024;
+  static constexpr std::uint64_t kMaxRunBytes = 16ull << 20;
+
   void StartCapture() { capturing_ = true; }
   void StopCapture() { capturing_ = false; }
   const std::vector<LogLine>& Captured() const { return captured_; }
@@ -48,11 +55,19 @@ class Logger {
 
  private:
   void FileFailed();
+  void Emit(LogLevel level, std::string_view text);
+  void FlushRepeats();
+  void SayWhatWasLeftOut();
 
   std::FILE* file_ = nullptr;
   std::filesystem::path path_;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   bool capturing_ = false;
+  std::string last_;  // the last line written, as written
+  LogLevel lastLevel_ = LogLevel::Info;
+  std::uint64_t repeats_ = 0;  // how many times it came again since
+  std::uint64_t written_ = 0;  // bytes of lines this run
+  std::uint64_t leftOut_ = 0;  // lines past kMaxRunBytes
   std::vector<LogLine> captured_;
 };
 

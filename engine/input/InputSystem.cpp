@@ -51,6 +51,11 @@ void InputSystem::QueueKey(Key key, bool down) {
 
 void InputSystem::QueueGamepadAdded(int deviceId, std::string name) {
   if (!TakesQueuedEvents()) return;
+  if (name.size() > kMaxGamepadNameBytes) {  // a name is for the log and menus: cut, on a character's edge
+    std::size_t keep = kMaxGamepadNameBytes;
+    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+    name.resize(keep);
+  }
   pendingPadNames_.push_back(std::move(name));
   Push({EventType::PadAdded, 0, true, deviceId, Vec2(static_cast<float>(pendingPadNames_.size() - 1), 0.0f)});
 }
@@ -269,10 +274,8 @@ void InputSystem::HandleControlWrite(std::size_t control, Vec2 value) {
 // ---- gamepads and players ----------------------------------------------------------
 
 GamepadInfo* InputSystem::FindPad(int deviceId) {
-  for (auto& p : gamepads_) {
-    if (p.deviceId == deviceId) return &p;
-  }
-  return nullptr;
+  const auto it = padIndex_.find(deviceId);
+  return it == padIndex_.end() ? nullptr : &gamepads_[it->second];
 }
 
 const GamepadInfo* InputSystem::FindPad(int deviceId) const {
@@ -281,7 +284,10 @@ const GamepadInfo* InputSystem::FindPad(int deviceId) const {
 
 void InputSystem::HandlePadAdded(int deviceId, std::string& name) {
   GamepadInfo* pad = FindPad(deviceId);
-  if (!pad) pad = &gamepads_.emplace_back();
+  if (!pad) {
+    padIndex_.emplace(deviceId, gamepads_.size());
+    pad = &gamepads_.emplace_back();
+  }
   *pad = GamepadInfo{};
   pad->deviceId = deviceId;
   pad->name = std::move(name);

@@ -20,6 +20,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -47,6 +48,7 @@ struct GamepadInfo {
 class InputSystem final : public Subsystem {
  public:
   static constexpr int kMaxPlayers = 4;
+  static constexpr std::size_t kMaxGamepadNameBytes = 128;  // longer names a pad reports are cut
 
   explicit InputSystem(World& world);
   int Order() const override { return -100; }
@@ -143,7 +145,8 @@ class InputSystem final : public Subsystem {
   std::vector<std::unique_ptr<InputAction>> actions_;
   std::vector<QueuedEvent> queue_, processing_;
   std::vector<std::string> pendingPadNames_;
-  std::vector<GamepadInfo> gamepads_;
+  std::vector<GamepadInfo> gamepads_;              // in the order they first came
+  std::unordered_map<int, std::size_t> padIndex_;  // device id -> place in gamepads_
   std::vector<VirtualControl> controls_;
   std::array<PlayerSlot, kMaxPlayers> players_{};
   std::bitset<static_cast<std::size_t>(Key::Count)> keysDown_, keysPressed_;

@@ -225,6 +225,33 @@ TEST_F(InputTest, EachGamepadIsClaimedByOnePlayerAndALostPadIsReported) {
   EXPECT_FALSE(In().WasGamepadButtonPressed(GamepadButton::DpadLeft));
 }
 
+// A replay may announce thousands of pads with long names: each is found by
+// its id, kept in the order it came, and its name is cut on a character's edge.
+TEST_F(InputTest, ManyPadsAreEachFoundByIdAndTheirLongNamesCut) {
+  constexpr int kPads = 2000;
+  std::string longName = "Pads ";  // then two-byte characters, one of which straddles the cut
+  for (std::size_t i = 0; i < InputSystem::kMaxGamepadNameBytes; ++i) longName += "\xC3\xA9";
+  for (int id = 0; id < kPads; ++id) {
+    In().QueueGamepadAdded(1000 + 7 * id, id == kPads / 2 ? longName : fmt::format("Pad {}", id));
+    if (id % 2) In().QueueGamepadRemoved(1000 + 7 * id);
+  }
+  World().RunFrames(1);
+  ASSERT_EQ(In().Gamepads().size(), static_cast<std::size_t>(kPads));
+  for (int id = 0; id < kPads; id += 97)
+    EXPECT_EQ(In().Gamepads()[static_cast<std::size_t>(id)].deviceId, 1000 + 7 * id);
+  In().ClaimGamepad(1000 + 7 * 1998, 1);
+  In().ClaimGamepad(1000 + 7 * 1999, 0);  // unplugged: not claimed
+  EXPECT_EQ(In().PlayerGamepad(1), 1000 + 7 * 1998);
+  EXPECT_EQ(In().PlayerGamepad(0), -1);
+  EXPECT_EQ(In().GamepadOwner(1000 + 7 * 1998), 1);
+  EXPECT_EQ(In().GamepadOwner(5), -1) << "an id never seen";
+  const std::string& cut = In().Gamepads()[kPads / 2].name;
+  EXPECT_LE(cut.size(), InputSystem::kMaxGamepadNameBytes);
+  EXPECT_GE(cut.size(), InputSystem::kMaxGamepadNameBytes - 1);
+  EXPECT_EQ(cut.substr(0, 5), "Pads ");
+  EXPECT_NE(static_cast<unsigned char>(cut.back()), 0xC3) << "no character is cut in half";
+}
+
 TEST_F(InputTest, BindingsReadAsNamesAndReboundKeysAreKeptInThePreferences) {
   InputAction& move = Move(0);
   EXPECT_EQ(move.DisplayString(), "W/A/S/D | Left Stick | D-Pad | OnScreen/Swipe1");
