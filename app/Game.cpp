@@ -17,6 +17,7 @@
 #include "content/bot/AutoplayBot.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Core.h"
+#include "engine/core/DataFolderLock.h"
 #include "engine/core/Version.h"
 #include "engine/platform/EventPump.h"
 #include "engine/platform/Window.h"
@@ -207,19 +208,53 @@ int RunScreenshot(engine::World& world, const LaunchOptions& o, const ReplaySess
 }
 
 // A path the run would fail on later, refused before anything starts: the data
-// folder must be a folder, and a sound capture must not replace a device or a folder.
-bool UsablePaths(const LaunchOptions& o, const std::filesystem::path& dataDir) {
+// folder must be a folder (made if missing; one that is read-only is played
+// from, without saves, as a full disk is), and every
+// output must go to a file in an existing folder, never over a device, a FIFO
+// or a folder.
+bool UsablePaths(const LaunchOptions& o, const std::filesystem::path& dataDir, bool replaying) {
   std::error_code ec;
+  const char* dataSource = o.dataDir.empty() ? " (LANEHOP_DATA_DIR or XDG)" : " (--data-dir)";
   if (std::filesystem::exists(dataDir, ec) && !std::filesystem::is_directory(dataDir, ec)) {
-    std::fprintf(stderr, "lanehop: the data folder '%s'%s is not a folder\n", dataDir.c_str(),
-                 o.dataDir.empty() ? " (LANEHOP_DATA_DIR)" : " (--data-dir)");
+    std::fprintf(stderr, "lanehop: the data folder '%s'%s is not a folder\n", dataDir.c_str(), dataSource);
     return false;
   }
-  if (!o.audioOut.empty() && std::filesystem::exists(o.audioOut, ec) &&
-      !std::filesystem::is_regular_file(o.audioOut, ec)) {
-    std::fprintf(stderr, "lanehop: --audio-out '%s' exists and is not a regular file; not replacing it\n",
-                 o.audioOut.c_str());
+  // A replay plays in a folder of its own: the player's is not touched.
+  if (!replaying && (!std::filesystem::create_directories(dataDir, ec) && ec)) {
+    std::fprintf(stderr, "lanehop: the data folder '%s'%s cannot be made: %s\n", dataDir.c_str(), dataSource,
+                 ec.message().c_str());
     return false;
+  }
+  const std::pair<const char*, const std::string&> outputs[] = {
+      {"--record", o.record}, {"--screenshot", o.screenshot}, {"--audio-out", o.audioOut}};
+  for (const auto& [option, path] : outputs) {
+    if (path.empty()) continue;
+    if (const auto problem = engine::OutputPathProblem(path)) {
+      std::fprintf(stderr, "lanehop: %s: %s; not writing there, nothing was run\n", option, problem->c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+// One game per data folder, or two would save over each other's scores. A
+// folder that takes no lock file (read-only) is played from without saves.
+bool TakeDataFolder(engine::DataFolderLock& lock, const std::filesystem::path& dataDir) {
+  long holder = 0;
+  std::string why;
+  switch (lock.Take(dataDir, holder, why)) {
+    case engine::DataFolderLock::Result::Taken:
+      return true;
+    case engine::DataFolderLock::Result::HeldByAnother:
+      std::fprintf(stderr,
+                   "lanehop: another lanehop%s is running on the data folder '%s'; one game at a time may use it "
+                   "(close the other, or give this one --data-dir)\n",
+                   holder > 0 ? fmt::format(" (process {})", holder).c_str() : "", dataDir.c_str());
+      return false;
+    case engine::DataFolderLock::Result::CannotLock:
+      std::fprintf(stderr, "lanehop: the data folder '%s' cannot be written to (%s); nothing is saved this run\n",
+                   dataDir.c_str(), why.c_str());
+      return true;
   }
   return true;
 }
@@ -249,7 +284,9 @@ int RunGame(const LaunchOptions& o) {
   if (windowed && !HasDisplay()) return NoDisplay("no display was found (DISPLAY and WAYLAND_DISPLAY are not set)");
   engine::WorldOptions wo;
   wo.dataDir = engine::ResolveDataDir(o.dataDir);
-  if (!UsablePaths(o, wo.dataDir)) return 2;
+  if (!UsablePaths(o, wo.dataDir, !o.replay.empty())) return 2;
+  engine::DataFolderLock lock;  // held to the end of the run
+  if (o.replay.empty() && !TakeDataFolder(lock, wo.dataDir)) return 1;
   // The log opens first, so that what the preferences say on loading reaches it.
   wo.logFile = engine::ResolveStateDir() / "lanehop.log";
   // A headless run is reproducible by default; a played game varies unless seeded.
@@ -285,7 +322,10 @@ int RunGame(const LaunchOptions& o) {
   int code = windowed        ? RunWindowed(world, o, *profile, replay)
              : o.Offscreen() ? RunScreenshot(world, o, replay)
                              : RunHeadless(world, o, replay);
-  audio.CloseOutput();  // completes a WAV file
+  if (!audio.CloseOutput() && !o.audioOut.empty()) {  // completes a WAV file
+    std::fprintf(stderr, "lanehop: the sound could not be written to '%s'\n", o.audioOut.c_str());
+    if (code == 0) code = 1;
+  }
   if (!replay.Finish(replayError)) {
     std::fprintf(stderr, "lanehop: %s\n", replayError.c_str());
     if (code == 0) code = 1;

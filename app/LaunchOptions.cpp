@@ -128,6 +128,12 @@ ParseResult ParseLaunchOptions(int argc, const char* const* argv) {
       ->check(ReplaySpeed())
       ->needs(replay);
   for (const char* own : {"--record", "--seed", "--scene", "--device", "--press", "--bot"}) replay->excludes(own);
+  // An empty value ("--record ''") is a slip, never the same as leaving the option out.
+  const CLI::Validator notEmpty([](std::string& text) { return text.empty() ? "must not be empty" : std::string(); },
+                                "", "NOT EMPTY");
+  for (CLI::Option* option : cli.get_options()) {
+    if (option->get_items_expected_min() > 0 && option != sceneOption) option->check(notEmpty);  // --scene: below
+  }
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -23,7 +23,7 @@ bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 // Files the game does not read back: temporary ones, corrupt ones kept aside.
 bool Kept(const std::string& name) {
   return ReplayFile::IsPlainFileName(name) && name.find(".corrupt") == std::string::npos && !name.ends_with(".tmp") &&
-         !name.ends_with(".part");
+         !name.ends_with(".part") && name != engine::kDataFolderLockName;
 }
 }  // namespace
 
@@ -70,7 +70,7 @@ void ReplayRecorder::SnapshotDataDir() {
                       ReplayLimits::kMaxDataBytes >> 20));
       break;
     }
-    auto bytes = engine::ReadFile(path);
+    auto bytes = engine::ReadFile(path, ReplayLimits::kMaxDataBytes);
     if (!bytes || bytes->size() != size) continue;
     file_.header.dataFiles.emplace_back(path.filename().string(), std::move(*bytes));
   }

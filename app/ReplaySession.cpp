@@ -107,7 +107,7 @@ bool ReplaySession::Finish(std::string& error) {
     return false;
   }
   try {
-    engine::WriteFileAtomic(recordPath_, file.Serialize());
+    engine::WriteFileAtomic(recordPath_, file.Serialize(), engine::AtomicFile::Folder::MustExist);
   } catch (const std::exception& e) {
     error = fmt::format("cannot write the replay: {}", e.what());
     return false;

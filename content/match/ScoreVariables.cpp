@@ -57,7 +57,29 @@ void LoadScores(engine::World& world) {
   }
 }
 
+namespace {
+
+// The best saved by another game on the same folder meanwhile (one without
+// the folder's lock, or a copy put back by hand) is never lowered: the higher
+// of the two is what stays, here and on disk.
+void KeepTheSavedBestIfHigher(UIntVariable& best) {
+  UIntVariable saved;
+  saved.name = best.name;
+  saved.redeableFile = best.redeableFile;
+  saved.fileExtention = best.fileExtention;
+  if (!std::filesystem::is_regular_file(saved.finderPath())) return;
+  try {
+    saved.LoadData();
+  } catch (const std::exception&) {
+    return;  // a file that does not read is replaced by this game's value
+  }
+  if (saved.Value() > best.Value()) best.SetValue(saved.Value());
+}
+
+}  // namespace
+
 void SaveScores() {
+  KeepTheSavedBestIfHigher(Scores().bestScore);
   for (UIntVariable* v : All()) {
     try {
       v->SaveData();

@@ -9,6 +9,7 @@
 #include <exception>
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioOutput.h"
@@ -160,7 +161,7 @@ AudioEngine::AudioEngine(World& world) : world_(world), mixer_(std::make_unique<
 }
 
 AudioEngine::~AudioEngine() {
-  output_.reset();  // the audio thread stops before the sounds it reads go
+  EndOutput();  // the audio thread stops before the sounds it reads go
 }
 
 AudioEngine& AudioEngine::Current() { return World::Current().GetSubsystem<AudioEngine>(); }
@@ -564,7 +565,7 @@ void AudioEngine::EndFrame() {
 
 bool AudioEngine::UseDevice() {
   deviceRetryDelay_ = 0.0;
-  output_.reset();
+  EndOutput();
   output_ = MakeDeviceOutput(*mixer_, false);
   if (output_) return true;
   output_ = MakeNullOutput(world_.time.realTime);
@@ -583,7 +584,7 @@ void AudioEngine::LoseDevice() {
 }
 
 void AudioEngine::RetryDevice() {
-  output_.reset();  // the mixer has one driver at a time: the null output goes before a device pulls
+  EndOutput();  // the mixer has one driver at a time: the null output goes before a device pulls
   output_ = MakeDeviceOutput(*mixer_, true);
   if (output_) {
     deviceRetryDelay_ = 0.0;
@@ -597,7 +598,7 @@ void AudioEngine::RetryDevice() {
 
 bool AudioEngine::UseWavFile(const std::filesystem::path& path) {
   deviceRetryDelay_ = 0.0;
-  output_.reset();
+  EndOutput();
   output_ = MakeWavOutput(path, world_.time.realTime);
   if (output_) return true;
   output_ = MakeNullOutput(world_.time.realTime);
@@ -613,11 +614,19 @@ bool AudioEngine::OpenOutput(const std::filesystem::path& wavPath, bool wantDevi
 
 void AudioEngine::UseNullOutput() {
   deviceRetryDelay_ = 0.0;
-  output_.reset();
+  EndOutput();
   output_ = MakeNullOutput(world_.time.realTime);
 }
 
-void AudioEngine::CloseOutput() { UseNullOutput(); }
+bool AudioEngine::CloseOutput() {
+  UseNullOutput();
+  return !std::exchange(outputFailed_, false);
+}
+
+void AudioEngine::EndOutput() {
+  if (output_ && !output_->Close()) outputFailed_ = true;
+  output_.reset();
+}
 
 const char* AudioEngine::OutputName() const { return output_ ? output_->Name() : "none"; }
 

@@ -95,8 +95,9 @@ class AudioEngine final : public Subsystem {
   // Plays nothing, but keeps voices and their ends in step with the frames.
   void UseNullOutput();
   const char* OutputName() const;
-  // Ends the output (closes the device, completes the WAV file); the null output follows.
-  void CloseOutput();
+  // Ends the output (closes the device, completes the WAV file); the null output
+  // follows. False if an output of this run could not complete what it wrote.
+  bool CloseOutput();
 
   void EndFrame() override;
   int Order() const override { return 1000; }  // after every other subsystem
@@ -136,7 +137,9 @@ class AudioEngine final : public Subsystem {
 
   World& world_;
   std::unique_ptr<Mixer> mixer_;
+  void EndOutput();
   std::unique_ptr<AudioOutput> output_;
+  bool outputFailed_ = false;
   std::vector<std::unique_ptr<LoadedBank>> banks_;
   std::unordered_map<std::uint32_t, const EventInfo*> events_;  // of every loaded bank
   std::vector<VoiceSlot> voices_;

@@ -16,6 +16,9 @@ class AudioOutput {
   // At the end of every frame, with the world's real time so far; false once the
   // output has failed for good (a device unplugged), which the engine then replaces.
   virtual bool Pump(Mixer& mixer, double realTime) = 0;
+  // Completes what the output wrote; false if it could not be completed (a
+  // capture cut short by a full disk), which is then said in the log.
+  virtual bool Close() { return true; }
 };
 
 // `startTime` is the world's real time when the output begins.

@@ -2,13 +2,11 @@
 // on, nothing is heard) and the WAV capture (16-bit stereo PCM, written to a
 // temporary file and renamed into place once complete).
 #include <fmt/format.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <system_error>
+#include <string>
 
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/Mixer.h"
@@ -51,33 +49,18 @@ void PutU16(unsigned char* p, std::uint16_t v) {
 class WavOutput final : public AudioOutput {
  public:
   static constexpr std::uint32_t kMaxDataBytes = 0xFFFFFFFFu - 36u;  // the RIFF size field
-  WavOutput(std::FILE* file, std::filesystem::path path, std::filesystem::path partPath, double start)
-      : file_(file), path_(std::move(path)), partPath_(std::move(partPath)), start_(start) {
-    WriteHeader(0);
+  WavOutput(std::unique_ptr<AtomicFile> file, double start) : file_(std::move(file)), start_(start) {
+    Try([&] { file_->Write(Header(0)); });  // its sizes are filled in at the end
   }
-  ~WavOutput() override {
-    WriteHeader(dataBytes_);
-    bool ok = !failed_ && std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
-    ok = std::fclose(file_) == 0 && ok;
-    std::error_code ec;
-    if (ok) std::filesystem::rename(partPath_, path_, ec);
-    if (!ok || ec) {
-      std::filesystem::remove(partPath_, ec);  // no half capture left behind (a full disk)
-      Log::Warning(fmt::format("Could not complete the audio capture \"{}\"", path_.string()));
-    } else {
-      SyncDirectory(path_.has_parent_path() ? path_.parent_path() : std::filesystem::path("."));
-      Log::Info(fmt::format("Audio capture written to \"{}\" ({:.2f} s)", path_.string(),
-                            static_cast<double>(dataBytes_) / (4.0 * kAudioSampleRate)));
-    }
-  }
+  ~WavOutput() override { Close(); }
   const char* Name() const override { return "wav"; }
   bool Pump(Mixer& mixer, double realTime) override {
     const std::int64_t due = FramesDue(start_, realTime);
-    while (done_ < due) {
+    while (file_ && done_ < due) {
       const int n = static_cast<int>(std::min<std::int64_t>(due - done_, Mixer::kBlock));
       if (dataBytes_ > kMaxDataBytes - 4u * Mixer::kBlock) {
-        Log::Warning(
-            fmt::format("The audio capture \"{}\" is as long as a WAV file can be; it ends here", path_.string()));
+        Log::Warning(fmt::format("The audio capture \"{}\" is as long as a WAV file can be; it ends here",
+                                 file_->Path().string()));
         return false;
       }
       mixer.Mix(mix_, n);
@@ -85,19 +68,42 @@ class WavOutput final : public AudioOutput {
         const auto s = static_cast<std::int16_t>(std::lrint(std::clamp(mix_[i], -1.0f, 1.0f) * 32767.0f));
         PutU16(pcm_ + 2 * i, static_cast<std::uint16_t>(s));
       }
-      if (std::fwrite(pcm_, 4, static_cast<std::size_t>(n), file_) != static_cast<std::size_t>(n)) {
-        failed_ = true;
-        Log::Warning(fmt::format("Writing the audio capture \"{}\" failed; it stops here", path_.string()));
+      if (!Try([&] { file_->Write({reinterpret_cast<const char*>(pcm_), 4u * static_cast<std::size_t>(n)}); })) {
         return false;
       }
       dataBytes_ += 4u * static_cast<std::uint32_t>(n);
       done_ += n;
     }
-    return true;
+    return file_ != nullptr;
+  }
+  // The header gets its sizes and the file its place, or nothing is left behind.
+  bool Close() override {
+    if (!file_) return !failed_;
+    const std::string path = file_->Path().string();
+    if (Try([&] { file_->WriteAt(0, Header(dataBytes_)); }) && Try([&] { file_->Commit(); })) {
+      file_.reset();
+      Log::Info(fmt::format("Audio capture written to \"{}\" ({:.2f} s)", path,
+                            static_cast<double>(dataBytes_) / (4.0 * kAudioSampleRate)));
+      return true;
+    }
+    return false;
   }
 
  private:
-  void WriteHeader(std::uint32_t dataBytes) {
+  // Runs a write; a failure ends the capture (its temporary file goes) and is said once.
+  template <class F>
+  bool Try(F&& write) {
+    try {
+      write();
+      return true;
+    } catch (const std::exception& e) {
+      Log::Warning(fmt::format("The audio capture was not written: {}", e.what()));
+      failed_ = true;
+      file_.reset();
+      return false;
+    }
+  }
+  static std::string Header(std::uint32_t dataBytes) {
     unsigned char h[44];
     std::copy_n("RIFF", 4, h);
     PutU32(h + 4, 36 + dataBytes);
@@ -111,13 +117,10 @@ class WavOutput final : public AudioOutput {
     PutU16(h + 34, 16);
     std::copy_n("data", 4, h + 36);
     PutU32(h + 40, dataBytes);
-    std::fseek(file_, 0, SEEK_SET);
-    std::fwrite(h, 1, sizeof h, file_);
-    std::fseek(file_, 0, SEEK_END);
+    return std::string(reinterpret_cast<const char*>(h), sizeof h);
   }
 
-  std::FILE* file_;
-  std::filesystem::path path_, partPath_;
+  std::unique_ptr<AtomicFile> file_;  // null once committed or failed
   double start_;
   std::int64_t done_ = 0;
   std::uint32_t dataBytes_ = 0;
@@ -131,19 +134,13 @@ class WavOutput final : public AudioOutput {
 std::unique_ptr<AudioOutput> MakeNullOutput(double startTime) { return std::make_unique<NullOutput>(startTime); }
 
 std::unique_ptr<AudioOutput> MakeWavOutput(const std::filesystem::path& path, double startTime) {
-  std::error_code ec;
-  if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
-    Log::Warning(fmt::format("Not writing the audio capture over \"{}\": it is not a regular file", path.string()));
+  try {
+    return std::make_unique<WavOutput>(std::make_unique<AtomicFile>(path, AtomicFile::Folder::MustExist), startTime);
+  } catch (const std::exception& e) {
+    Log::Warning(
+        fmt::format("Cannot write the audio capture \"{}\" ({}); no sound is captured", path.string(), e.what()));
     return nullptr;
   }
-  std::filesystem::path part = path;
-  part += ".part";
-  std::FILE* file = std::fopen(part.c_str(), "wb");
-  if (!file) {
-    Log::Warning(fmt::format("Cannot write the audio capture \"{}\"; no sound is captured", path.string()));
-    return nullptr;
-  }
-  return std::make_unique<WavOutput>(file, path, part, startTime);
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/core/BuiltIn.h"
 #include "engine/core/Component.h"
 #include "engine/core/Curve.h"
+#include "engine/core/DataFolderLock.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Log.h"

@@ -15,6 +15,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/FileCaps.h"
 #include "engine/core/JsonNumbers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -69,9 +70,12 @@ void PreferenceStore::Open(const std::filesystem::path& file) {
   file_ = file;
   values_.clear();
   dirty_ = false;
-  const auto text = ReadFile(file);
-  if (!text) return;  // first run
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return;  // first run
   try {
+    std::string why;
+    const auto text = ReadFile(file, kMaxPreferencesFileBytes, &why);
+    if (!text) throw std::runtime_error(why);
     const auto json = nlohmann::json::parse(ClampHugeJsonNumbers(*text));
     if (!json.is_object()) throw std::runtime_error("not an object");
     for (const auto& [key, v] : json.items()) {

@@ -2,7 +2,12 @@
 
 #include <SDL2/SDL.h>
 
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/FileCaps.h"
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/SdlDevices.h"
@@ -34,13 +39,20 @@ EventPump::~EventPump() {
 }
 
 void EventPump::LoadGamepadMappings(const std::string& path) {
-  if (SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb")) {
-    const int added = SDL_GameControllerAddMappingsFromRW(file, 1);
-    if (added < 0) {
-      Log::Warning("Gamepad mappings in " + path + " could not be read: " + SDL_GetError());
-    } else {
-      Log::Info("Gamepad mappings from " + path + ": " + std::to_string(added));
-    }
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return;  // the usual case: the player has no mappings of their own
+  std::string why;
+  const auto text = ReadFile(path, kMaxGamepadMappingsFileBytes, &why);
+  if (!text) {
+    Log::Warning("Gamepad mappings in " + path + " could not be read: " + why);
+    return;
+  }
+  const int added =
+      SDL_GameControllerAddMappingsFromRW(SDL_RWFromConstMem(text->data(), static_cast<int>(text->size())), 1);
+  if (added < 0) {
+    Log::Warning("Gamepad mappings in " + path + " could not be read: " + SDL_GetError());
+  } else {
+    Log::Info("Gamepad mappings from " + path + ": " + std::to_string(added));
   }
 }
 

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/core/FileCaps.h"
 #include "engine/core/JsonNumbers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -133,8 +134,9 @@ void ScriptableVariable<T>::LoadData() {
     engine::Log::Warning("File not found: <color=red>" + path + "</color>");
     return;
   }
-  const auto text = engine::ReadFile(path);
-  if (!text) throw std::runtime_error("cannot read " + path);
+  std::string why;
+  const auto text = engine::ReadFile(path, engine::kMaxVariableFileBytes, &why);
+  if (!text) throw std::runtime_error("cannot read " + path + ": " + why);
   const std::string json = SanitizeUtf8(redeableFile ? *text : Base64Decode(*text));
   T loaded{};
   FromJson(json, loaded);  // throws before touching the value

@@ -1,6 +1,7 @@
 // The lanehop program's command line: answers that open no window, clear
 // errors, the no-display message, and seeded headless runs that repeat.
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <regex>
@@ -80,6 +81,42 @@ TEST_F(CommandLineTest, BadOptionsAreRefusedClearly) {
   }
 }
 
+// Every output is checked before the run starts: a FIFO, a device or a folder
+// is never replaced, a missing folder is not made, and an empty value is a
+// mistake rather than an option left out.
+TEST_F(CommandLineTest, OutputsAndEmptyValuesAreRefusedBeforeTheRun) {
+  const auto fifo = home.Path() / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const auto missing = home.Path() / "missing/out";
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;
+  } cases[] = {
+      {{"--headless", "--record", fifo.string()}, "--record: '" + fifo.string() + "' exists and is not a regular file"},
+      {{"--headless", "--screenshot", fifo.string()}, "--screenshot: '" + fifo.string() + "' exists and is not"},
+      {{"--headless", "--audio-out", fifo.string()}, "--audio-out: '" + fifo.string() + "' exists and is not"},
+      {{"--headless", "--record", home.Path().string()}, "exists and is not a regular file"},
+      {{"--headless", "--record", missing.string()}, "does not exist"},
+      {{"--screenshot", missing.string()}, "does not exist"},
+      {{"--headless", "--audio-out", missing.string()}, "does not exist"},
+      {{"--headless", "--replay", ""}, "--replay: must not be empty"},
+      {{"--headless", "--record", ""}, "--record: must not be empty"},
+      {{"--headless", "--frames", ""}, "--frames: must not be empty"},
+      {{"--screenshot", ""}, "--screenshot: must not be empty"},
+      {{"--headless", "--audio-out", ""}, "--audio-out: must not be empty"},
+      {{"--headless", "--data-dir", ""}, "--data-dir: must not be empty"},
+      {{"--headless", "--data-dir", (home.Path() / "pipe/data").string()}, "cannot be made"},
+  };
+  for (const auto& c : cases) {
+    const auto run = Run(c.args);
+    EXPECT_EQ(run.exitCode, 2) << c.args[1] << " " << c.args.back() << "\n" << run.output;
+    EXPECT_THAT(run.output, HasSubstr(c.says));
+    EXPECT_THAT(run.output, Not(HasSubstr("Finished after"))) << "refused before the run";
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+  EXPECT_FALSE(std::filesystem::exists(missing.parent_path()));
+}
+
 TEST_F(CommandLineTest, WithoutADisplayItSaysHowToRunHeadlessAndFails) {
   struct Case {
     std::vector<std::string> env;
@@ -121,7 +158,7 @@ TEST_F(CommandLineTest, ASeededHeadlessRunRepeatsExactly) {
 TEST_F(CommandLineTest, TheLogFileNamesVersionPathsAndDevice) {
   const auto run = Run({"--headless", "--frames", "3", "--device", "phone-notch"});
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  const auto log = engine::ReadFile(home.Path() / "state/lanehop/lanehop.log");
+  const auto log = testing_support::ReadBack(home.Path() / "state/lanehop/lanehop.log");
   ASSERT_TRUE(log);
   EXPECT_THAT(*log, HasSubstr("lanehop 0."));
   EXPECT_THAT(*log, HasSubstr((home.Path() / "data").string()));
@@ -137,8 +174,8 @@ TEST_F(CommandLineTest, PreferenceWarningsReachTheLogAndEachRunStartsAFreshOne) 
   ASSERT_EQ(Run({"--headless", "--frames", "1"}).exitCode, 0);
   ASSERT_EQ(Run({"--headless", "--frames", "2"}).exitCode, 0);
   const auto state = home.Path() / "state/lanehop";
-  const auto last = engine::ReadFile(state / "lanehop.log").value_or("");
-  const auto previous = engine::ReadFile(state / "lanehop.1.log").value_or("");
+  const auto last = testing_support::ReadBack(state / "lanehop.log").value_or("");
+  const auto previous = testing_support::ReadBack(state / "lanehop.1.log").value_or("");
   EXPECT_THAT(previous, HasSubstr("Preferences: "));
   EXPECT_THAT(previous, HasSubstr("could not be read"));
   EXPECT_THAT(previous, HasSubstr("Finished after 1 frames"));

@@ -45,11 +45,11 @@ TEST_F(InstallTest, FilesGoWhereDesktopsLookForThem) {
   const auto run = RunProgram(Installed("bin/lanehop").string(), {"--version"}, prefix_->Path());
   EXPECT_EQ(run.exitCode, 0);
   // The desktop entry starts the installed binary and names the installed icon.
-  const auto desktop = engine::ReadFile(Installed("share/applications/" + id + ".desktop"));
+  const auto desktop = testing_support::ReadBack(Installed("share/applications/" + id + ".desktop"));
   ASSERT_TRUE(desktop);
   EXPECT_THAT(*desktop, testing::HasSubstr("\nExec=lanehop\n"));
   EXPECT_THAT(*desktop, testing::HasSubstr("\nIcon=" + id + "\n"));
-  const auto icon = engine::ReadFile(Installed("share/icons/hicolor/scalable/apps/" + id + ".svg"));
+  const auto icon = testing_support::ReadBack(Installed("share/icons/hicolor/scalable/apps/" + id + ".svg"));
   ASSERT_TRUE(icon);
   EXPECT_THAT(*icon, testing::HasSubstr("<svg"));
 }

@@ -92,7 +92,7 @@ TEST(ScreenshotTest, SecondsCountAndTheShadowQualityIsLogged) {
     args.insert(args.end(), c.args.begin(), c.args.end());
     const auto run = testing_support::RunLanehop(args, home.Path(), {testing_support::kNoLibraryLeakCheck});
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    const auto log = engine::ReadFile(home.Path() / "state/lanehop/lanehop.log");
+    const auto log = testing_support::ReadBack(home.Path() / "state/lanehop/lanehop.log");
     ASSERT_TRUE(log);
     EXPECT_THAT(*log, testing::HasSubstr(c.frames));
     EXPECT_THAT(*log, testing::ContainsRegex(c.shadows));
@@ -103,7 +103,7 @@ TEST(ScreenshotTest, AnUnwritablePathFailsClearly) {
   testing_support::TempDir home;
   const auto run = testing_support::RunLanehop({"--screenshot", "/nonexistent/dir/shot.png", "--frames", "1"},
                                                home.Path(), {testing_support::kNoLibraryLeakCheck});
-  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.exitCode, 2) << "refused before the run";
   EXPECT_THAT(run.output, testing::HasSubstr("/nonexistent/dir/shot.png"));
 }
 

@@ -21,7 +21,7 @@ struct Pcm {
 // Reads a 16-bit PCM WAV file, walking its chunks as any player would.
 Pcm ReadWav(const std::filesystem::path& path) {
   Pcm pcm;
-  const auto bytes = engine::ReadFile(path);
+  const auto bytes = testing_support::ReadBack(path);
   if (!bytes || bytes->size() < 12 || bytes->compare(0, 4, "RIFF") != 0 || bytes->compare(8, 4, "WAVE") != 0) {
     return pcm;
   }
@@ -99,7 +99,8 @@ TEST(SoundCaptureTest, ABusyMatchHasNoSampleAtFullScale) {
 }
 
 // A capture that cannot be completed (the disk fills: here a file size limit)
-// leaves neither a half file nor its temporary file; the run goes on to its end.
+// leaves neither a half file nor its temporary file; the run goes on to its end
+// and then fails, saying so.
 TEST(SoundCaptureTest, AFullDiskLeavesNoHalfCaptureBehind) {
   testing_support::TempDir home;
   const auto wav = home.Path() / "long.wav";
@@ -109,11 +110,14 @@ TEST(SoundCaptureTest, AFullDiskLeavesNoHalfCaptureBehind) {
       {"-c", "ulimit -f 64 && trap '' XFSZ && exec \"$0\" \"$@\"", LANEHOP_BINARY, "--headless", "--scene",
        "Playground", "--seconds", "3", "--audio-out", wav.string()},
       home.Path());
-  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(run.exitCode, 1) << run.output;
   EXPECT_THAT(run.output, testing::HasSubstr("Finished after 180 frames"));
-  EXPECT_THAT(run.output, testing::HasSubstr("Could not complete the audio capture"));
+  EXPECT_THAT(run.output, testing::HasSubstr("The audio capture was not written"));
+  EXPECT_THAT(run.output, testing::HasSubstr("the sound could not be written to"));
   EXPECT_FALSE(std::filesystem::exists(wav));
-  EXPECT_FALSE(std::filesystem::exists(wav.string() + ".part"));
+  for (const auto& e : std::filesystem::directory_iterator(home.Path())) {
+    EXPECT_EQ(e.path().filename().string().find("long.wav."), std::string::npos) << e.path();
+  }
 }
 
 // A path that is not a regular file is never replaced by the capture.

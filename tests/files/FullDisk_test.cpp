@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include <fstream>
 #include <system_error>
 #include <vector>
 
@@ -36,8 +37,9 @@ int Lines(const World& world, std::string_view fragment) {
 // What every writer leaves when it could not write: the previous file, whole,
 // and no temporary file.
 void ExpectPreviousFiles(Checks& c, World& world, Quillmoss::ScriptableVariables::IntVariable& best) {
-  c.Expect(ReadFile(world.DataDir() / "preferences.json").value_or("").find("0.5") != std::string::npos,
-           "the preferences file lost its previous value");
+  c.Expect(
+      testing_support::ReadBack(world.DataDir() / "preferences.json").value_or("").find("0.5") != std::string::npos,
+      "the preferences file lost its previous value");
   best.value = 0;
   try {
     best.LoadData();
@@ -156,8 +158,38 @@ std::string GamePlaysOn(const std::filesystem::path& disk, const std::filesystem
       c.Expect(n <= 1, fmt::format("\"{}\" said {} times:\n{}", once, n, run.output));
     }
   }
-  c.Expect(ReadFile(disk / "data/preferences.json").value_or("").find("0.5") != std::string::npos,
+  c.Expect(testing_support::ReadBack(disk / "data/preferences.json").value_or("").find("0.5") != std::string::npos,
            "the preferences file lost its value");
+  return c.Text();
+}
+
+// --screenshot and --audio-out on a disk with no room left: the run fails, says
+// so, never says "written", and the previous file is still there, whole.
+std::string OutputsOnAFullDisk(const std::filesystem::path& disk, const std::filesystem::path& home) {
+  Checks c;
+  const auto shot = disk / "shot.png";
+  const auto sound = disk / "mix.wav";
+  std::ofstream(shot) << "the previous picture";
+  std::ofstream(sound) << "the previous sound";
+  files_test::Fill(disk);
+  const std::vector<std::string> runs[] = {
+      {"--scene", "Playground", "--screenshot", shot.string(), "--frames", "3"},
+      {"--headless", "--scene", "Playground", "--seconds", "3", "--audio-out", sound.string()},
+  };
+  for (const auto& args : runs) {
+    const auto run = testing_support::RunProgram(LANEHOP_BINARY, args, home, {testing_support::kNoLibraryLeakCheck});
+    c.Expect(run.exitCode == 1, fmt::format("{} exited {}:\n{}", args[2], run.exitCode, run.output));
+    for (const char* success : {"Screenshot of", "Audio capture written"}) {
+      c.Expect(run.output.find(success) == std::string::npos, "said written:\n" + run.output);
+    }
+    c.Expect(run.output.find("not written") != std::string::npos, "did not say it was not written:\n" + run.output);
+  }
+  c.Expect(testing_support::ReadBack(shot).value_or("") == "the previous picture", "the previous picture is gone");
+  c.Expect(testing_support::ReadBack(sound).value_or("") == "the previous sound", "the previous sound is gone");
+  for (const auto& e : std::filesystem::directory_iterator(disk)) {
+    c.Expect(e.path().filename().string().find(".lanehop-") == std::string::npos,
+             "a temporary file was left: " + e.path().string());
+  }
   return c.Text();
 }
 
@@ -185,6 +217,10 @@ TEST_F(FullDiskTest, TheGamePlaysOnWhenTheDiskIsFull) {
 
 TEST_F(FullDiskTest, TheGamePlaysOnWhenTheDataFolderIsReadOnly) {
   Run("512k", [&](const std::filesystem::path& disk) { return GamePlaysOn(disk, home.Path(), true); });
+}
+
+TEST_F(FullDiskTest, OutputsOnAFullDiskAreNeverSaidWritten) {
+  Run("512k", [&](const std::filesystem::path& disk) { return OutputsOnAFullDisk(disk, home.Path()); });
 }
 
 }  // namespace

@@ -5,10 +5,17 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "engine/core/Core.h"
 
 namespace testing_support {
+
+// A file a test reads back whole: the game's own caps are not what is tested there.
+inline std::optional<std::string> ReadBack(const std::filesystem::path& path) {
+  return engine::ReadFile(path, std::uint64_t{1} << 32);
+}
 
 // A temporary folder removed when the object goes.
 class TempDir {

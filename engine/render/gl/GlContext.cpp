@@ -6,8 +6,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/render/gl/Gl.h"
 
 namespace engine::gl {
@@ -61,8 +63,18 @@ bool WritePng(const std::filesystem::path& path, const std::vector<std::uint8_t>
   std::vector<std::uint8_t> rgb(pixels * 3);
   for (std::size_t i = 0; i < pixels; ++i) std::memcpy(&rgb[i * 3], &rgba[i * 4], 3);
   stbi_flip_vertically_on_write(0);
-  if (!stbi_write_png(path.string().c_str(), width, height, 3, rgb.data(), width * 3)) {
-    Log::Warning("Screenshot not written: cannot write " + path.string());
+  std::string png;
+  const auto append = [](void* into, void* data, int size) {
+    static_cast<std::string*>(into)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &png, width, height, 3, rgb.data(), width * 3)) {
+    Log::Warning("Screenshot not written: the image could not be encoded");
+    return false;
+  }
+  try {
+    WriteFileAtomic(path, png, AtomicFile::Folder::MustExist);
+  } catch (const std::exception& e) {
+    Log::Warning(std::string("Screenshot not written: ") + e.what());
     return false;
   }
   return true;

@@ -102,7 +102,7 @@ TEST_F(FilesTest, EachCorruptPreferencesFileIsKeptAsideWithItsTimeAndTheLastFive
   EXPECT_THAT(kept[0], testing::MatchesRegex("preferences\\.json\\.[0-9]{8}T[0-9]{6}\\.[0-9]{3}Z-[0-9]{2}\\.corrupt"));
   // The newest five, oldest first: the files of runs 2 to 6.
   for (std::size_t i = 0; i < kept.size(); ++i) {
-    EXPECT_EQ(ReadFile(DataDir() / kept[i]).value_or(""), fmt::format("{{not json {}", i + 2));
+    EXPECT_EQ(testing_support::ReadBack(DataDir() / kept[i]).value_or(""), fmt::format("{{not json {}", i + 2));
   }
   Preferences::SetInt("player", 1);
   Restart();  // shutdown saves too
@@ -152,7 +152,7 @@ TEST(LogFileTest, EachRunStartsAFreshLogAndKeepsThePreviousFour) {
                                                           {"lanehop.3.log", "run 3"},
                                                           {"lanehop.4.log", "run 2"}};
   for (const auto& [name, text] : expected) {
-    const auto content = ReadFile(dir.Path() / name);
+    const auto content = testing_support::ReadBack(dir.Path() / name);
     ASSERT_TRUE(content) << name;
     EXPECT_THAT(*content, testing::MatchesRegex(" *[0-9]+\\.[0-9]{3} " + std::string(text) + "\n")) << name;
   }
@@ -166,7 +166,7 @@ TEST(LogFileTest, LinesBeginWithTheSecondsSinceStart) {
   ASSERT_TRUE(log.OpenFile(dir.Path() / "lanehop.log"));
   log.Write(LogLevel::Warning, "first");
   log.Write(LogLevel::Info, "second");
-  const std::string content = ReadFile(dir.Path() / "lanehop.log").value_or("");
+  const std::string content = testing_support::ReadBack(dir.Path() / "lanehop.log").value_or("");
   EXPECT_THAT(content, testing::MatchesRegex(" *0\\.[0-9]{3} warning: first\n *0\\.[0-9]{3} second\n"));
 }
 
@@ -186,6 +186,34 @@ TEST(LogFileTest, AnUnwritableLogFileIsSaidOnceAndLinesGoToStandardError) {
   EXPECT_TRUE(std::filesystem::exists("/dev/full")) << "a device is never rotated away";
 }
 
+// A replay of a hundred thousand pads with long names, or any other flood:
+// long lines are cut, a line said again is counted, and a run stops at its cap.
+TEST(LogFileTest, ARunLogsAtMostItsCapCuttingLongLinesAndCountingRepeats) {
+  testing_support::TempDir dir;
+  const auto path = dir.Path() / "lanehop.log";
+  const std::string longName(3 * Logger::kMaxLineBytes, 'n');
+  {
+    Logger log;
+    log.echo = false;
+    ASSERT_TRUE(log.OpenFile(path));
+    for (int i = 0; i < 1000; ++i) log.Write(LogLevel::Warning, "the same warning");
+    log.Write(LogLevel::Info, "Gamepad 1 connected: " + longName);
+    for (std::uint64_t i = 0; i < 2 * Logger::kMaxRunBytes / Logger::kMaxLineBytes; ++i) {
+      log.Write(LogLevel::Info, fmt::format("Gamepad {} connected: {}", i, longName));
+    }
+  }
+  const std::string content = testing_support::ReadBack(path).value_or("");
+  EXPECT_LE(content.size(), Logger::kMaxRunBytes + 4 * Logger::kMaxLineBytes);
+  EXPECT_THAT(content, HasSubstr("warning: the same warning\n"));
+  EXPECT_THAT(content, HasSubstr("(the line above came 999 more times)"));
+  EXPECT_EQ(content.find("the same warning"), content.rfind("the same warning"));
+  EXPECT_THAT(content, HasSubstr(fmt::format("... ({} more bytes)", longName.size() + 21 - Logger::kMaxLineBytes)));
+  EXPECT_THAT(content, testing::Not(HasSubstr(longName)));
+  EXPECT_THAT(content,
+              testing::ContainsRegex(fmt::format("[0-9]+ more log lines were left out: a run logs at most {} MiB\n$",
+                                                 Logger::kMaxRunBytes >> 20)));
+}
+
 TEST(LogFileTest, TheLogOpensBeforeThePreferencesAreRead) {
   testing_support::TempDir dir;
   std::ofstream(dir.Path() / "preferences.json") << "{broken";
@@ -194,7 +222,7 @@ TEST(LogFileTest, TheLogOpensBeforeThePreferencesAreRead) {
   options.echoLog = false;
   options.logFile = dir.Path() / "state" / "lanehop.log";
   { World world(options); }
-  EXPECT_THAT(ReadFile(options.logFile).value_or(""), HasSubstr("could not be read"));
+  EXPECT_THAT(testing_support::ReadBack(options.logFile).value_or(""), HasSubstr("could not be read"));
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST_F(PlatformTest, PreferencesSurviveARestartAndKeepTheirTypes) {
 }
 
 TEST_F(PlatformTest, PreferencesAreWrittenAtOnceThenAtMostTwiceASecond) {
-  const auto onDisk = [&] { return ReadFile(DataDir() / "preferences.json").value_or(""); };
+  const auto onDisk = [&] { return testing_support::ReadBack(DataDir() / "preferences.json").value_or(""); };
   Preferences::SetFloat("MusicVolume", 0.1f);
   World().RunFrames(1);
   EXPECT_THAT(onDisk(), testing::HasSubstr("0.1"));
@@ -82,11 +82,11 @@ TEST_F(PlatformTest, AtomicWritesReplaceWholeFilesAndReportFailures) {
   const auto file = DataDir() / "sub" / "x.save";
   WriteFileAtomic(file, "first");
   WriteFileAtomic(file, "second");
-  EXPECT_EQ(ReadFile(file).value(), "second");
+  EXPECT_EQ(testing_support::ReadBack(file).value(), "second");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 1) << "no temporary file";
   std::filesystem::create_directories(DataDir() / "dir.save");
   EXPECT_THROW(WriteFileAtomic(DataDir() / "dir.save", "x"), std::system_error);
-  EXPECT_FALSE(ReadFile(DataDir() / "missing").has_value());
+  EXPECT_FALSE(testing_support::ReadBack(DataDir() / "missing").has_value());
 }
 
 TEST(PathsTest, AnOverriddenDataDirIsAbsoluteAndClean) {

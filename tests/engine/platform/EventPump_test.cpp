@@ -2,8 +2,13 @@
 // close requests, odd window sizes and unknown gamepads. Events are pushed into SDL's own queue, as the
 // window system would, with no window or video device.
 #include <SDL2/SDL.h>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/FileCaps.h"
 #include "engine/input/Input.h"
 #include "engine/platform/EventPump.h"
 #include "engine/platform/SdlDevices.h"
@@ -222,6 +227,19 @@ TEST(SdlDevicesTest, AxesReadUpAsPositiveAndTriggersFromZero) {
   EXPECT_EQ(KeyFromScancode(SDL_SCANCODE_F12), Key::F12);
   EXPECT_EQ(KeyFromScancode(SDL_SCANCODE_KP_ENTER), Key::Enter);
   EXPECT_EQ(KeyFromScancode(SDL_SCANCODE_PRINTSCREEN), Key::Unknown);
+}
+
+// A player's own gamepad mappings are read under their cap: a file past it is
+// refused with the cap named, never handed to SDL to parse.
+TEST_F(EventPumpTest, GamepadMappingsPastTheirCapAreRefused) {
+  const auto file = DataDir() / "gamecontrollerdb.txt";
+  std::filesystem::create_directories(DataDir());
+  std::ofstream{file};
+  std::filesystem::resize_file(file, kMaxGamepadMappingsFileBytes + 1);  // sparse: costs no disk
+  pump.LoadGamepadMappings(file.string());
+  EXPECT_TRUE(Logged(fmt::format("larger than the {} bytes", kMaxGamepadMappingsFileBytes)));
+  pump.LoadGamepadMappings((DataDir() / "none.txt").string());  // no file of the player's: nothing said
+  EXPECT_FALSE(Logged("none.txt"));
 }
 
 }  // namespace

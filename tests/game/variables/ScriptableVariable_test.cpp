@@ -22,7 +22,7 @@ using testing_support::WorldTest;
 
 namespace {
 
-std::string Slurp(const std::string& path) { return engine::ReadFile(path).value_or("<missing>"); }
+std::string Slurp(const std::string& path) { return testing_support::ReadBack(path).value_or("<missing>"); }
 
 class VariableTest : public WorldTest {
  protected:
