@@ -137,6 +137,6 @@ void BM_ManyPads(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * pads);
 }
-BENCHMARK(BM_ManyPads)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ManyPads)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
