@@ -10,6 +10,7 @@
 #include "app/DeviceProfile.h"
 #include "app/ReplayLimits.h"
 #include "app/ReplayPlayer.h"
+#include "app/ReplayRecorder.h"
 #include "app/ReplaySession.h"
 #include "app/ScriptedPresses.h"
 #include "app/StateHash.h"
@@ -20,6 +21,7 @@
 #include "engine/core/DataFolderLock.h"
 #include "engine/core/Version.h"
 #include "engine/platform/EventPump.h"
+#include "engine/services/GameServices.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowLoop.h"
 #include "engine/render/gl/FrameCapture.h"
@@ -259,6 +261,18 @@ bool TakeDataFolder(engine::DataFolderLock& lock, const std::filesystem::path& d
   return true;
 }
 
+// The online services, unless this run plays a replay (whose scores are not
+// this player's): the server named by LANEHOP_SERVICES_URL, else by the
+// "servicesUrl" preference. The run is recorded, for its replay goes with each score.
+void ConnectOnlineServices(engine::World& world, const LaunchOptions& o, const std::string& scene, std::uint32_t seed,
+                           ReplaySession& replay) {
+  const char* env = std::getenv("LANEHOP_SERVICES_URL");
+  const std::string url = env && *env ? std::string(env) : world.preferences.GetString("servicesUrl");
+  if (url.empty() || replay.Replaying()) return;
+  ReplayRecorder& recorder = replay.Record(world, o, scene, seed);
+  world.GetSubsystem<engine::GameServices>().UseOnline(url, [&recorder] { return recorder.Replay().Serialize(); });
+}
+
 std::string SceneList(const engine::World& world) {
   std::string names;
   for (const auto& name : world.SceneNames()) names += (names.empty() ? "" : ", ") + name;
@@ -316,6 +330,7 @@ int RunGame(const LaunchOptions& o) {
   }
   engine::Log::Info(std::string("Audio output: ") + audio.OutputName());
   replay.Attach(world, o, scene, wo.seed);
+  ConnectOnlineServices(world, o, scene, wo.seed, replay);
   if (o.bot) world.GetSubsystem<content::AutoplayBot>().PlayEveryScene();
   world.OpenScene(scene);
   StartScriptedPresses(world, o.presses);

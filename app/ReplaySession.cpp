@@ -76,13 +76,20 @@ void ReplaySession::Attach(engine::World& world, const LaunchOptions& o, const s
     return;
   }
   if (recordPath_.empty()) return;
+  Record(world, o, scene, seed);
+  engine::Log::Info("Recording the run to " + recordPath_);
+}
+
+ReplayRecorder& ReplaySession::Record(engine::World& world, const LaunchOptions& o, const std::string& scene,
+                                      std::uint32_t seed) {
+  if (recorder_) return *recorder_;
   recorder_ = &world.GetSubsystem<ReplayRecorder>();
   recorder_->Start({.game = engine::kVersion,
                     .seed = seed,
                     .clockEpochMs = world.time.clockEpochMs,
                     .device = o.device,
                     .scene = scene});
-  engine::Log::Info("Recording the run to " + recordPath_);
+  return *recorder_;
 }
 
 std::optional<std::uint64_t> ReplaySession::LastFrameHash() const {
@@ -100,7 +107,7 @@ bool ReplaySession::Finish(std::string& error) {
                     player_->LastHash(), recorded);
     return false;
   }
-  if (!recorder_) return true;
+  if (!recorder_ || recordPath_.empty()) return true;  // recorded for the online services only
   const ReplayFile& file = recorder_->Replay();
   if (file.header.frames == 0) {
     error = "no frame was run: nothing to record";

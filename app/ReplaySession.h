@@ -45,6 +45,8 @@ class ReplaySession {
 
   // Before the first scene opens: starts the recording (of a world made with `seed`), or the playing.
   void Attach(engine::World& world, const LaunchOptions& o, const std::string& scene, std::uint32_t seed);
+  // Records the run from here on, also without --record (the online services send it with each score).
+  ReplayRecorder& Record(engine::World& world, const LaunchOptions& o, const std::string& scene, std::uint32_t seed);
   ReplayPlayer* Player() const { return player_; }
   // The frames to run: the replay's, else -1.
   std::int64_t Frames() const { return replay_ ? static_cast<std::int64_t>(replay_->header.frames) : -1; }

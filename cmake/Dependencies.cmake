@@ -1,5 +1,6 @@
 # Every third-party library comes from Debian's packages; nothing is downloaded.
 find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(CLI11 REQUIRED)
 find_package(fmt REQUIRED)
@@ -9,6 +10,9 @@ find_package(SQLiteCpp REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+# Online services: HTTP (with TLS through OpenSSL) in the game and the server; PostgreSQL in the server.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+pkg_check_modules(PQXX REQUIRED IMPORTED_TARGET libpqxx)
 if(LANEHOP_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/services/LocalServiceStore.h"
+#include "engine/services/OnlineServices.h"
 
 namespace engine {
 
@@ -89,12 +90,14 @@ void GameServices::ReportProgress(std::string_view achievementId, double progres
   } else if (authenticated_ && IsAvailable()) {
     ok = store_->RecordProgress(achievementId, progress, NowMs());
   }
+  if (online_ && !achievementId.empty() && std::isfinite(progress)) online_->ReportProgress(std::string(achievementId), progress);
   if (callback) Queue([callback = std::move(callback), ok] { callback(ok); });
 }
 
 void GameServices::ReportScore(std::int64_t score, std::string_view leaderboardId, std::function<void(bool)> callback) {
   Note(RequestKind::ReportScore, leaderboardId, static_cast<double>(score));
   bool ok = false;
+  if (online_ && !leaderboardId.empty()) toSubmit_.emplace_back(std::string(leaderboardId), score);
   if (leaderboardId.empty()) {
     Log::Warning("Game services: refused a score without a leaderboard identifier");
   } else if (authenticated_ && IsAvailable()) {
@@ -152,7 +155,48 @@ void GameServices::Queue(std::function<void()> deliver) {
   pending_.push_back({world_.time.frameCount, std::move(deliver)});
 }
 
+void GameServices::UseOnline(std::string url, std::function<std::string()> runReplay) {
+  runReplay_ = std::move(runReplay);
+  online_.reset();
+  if (url.empty()) return;
+  // Connected from the start of the run, so a match played without the menu (--scene) goes online too.
+  online_ = std::make_unique<OnlineServices>(url, world_.DataDir() / "online");
+  Log::Info("Game services: online at " + url);
+}
+
+void GameServices::RefreshOnlineBoard(std::string_view leaderboardId) {
+  if (online_) online_->RefreshBoard(std::string(leaderboardId));
+}
+
+std::optional<std::vector<GameServices::ScoreEntry>> GameServices::OnlineTopScores() const {
+  if (!online_ || !online_->Board()) return std::nullopt;
+  std::vector<ScoreEntry> scores;
+  const std::string& me = online_->GetStatus().player;
+  for (const auto& e : *online_->Board()) {
+    scores.push_back({.rank = e.rank, .score = e.score, .reportedAtMs = e.achievedAtMs, .thisRun = e.player == me});
+  }
+  return scores;
+}
+
+void GameServices::EndFrame() {
+  if (toSubmit_.empty()) return;
+  // The recording holds this frame now, with its end state: the server plays it to here.
+  if (online_ && runReplay_) {
+    const std::string replay = runReplay_();
+    for (auto& [board, score] : toSubmit_) online_->SubmitMatch(std::move(board), score, replay);
+  }
+  toSubmit_.clear();
+}
+
 void GameServices::ProcessInput() {
+  if (online_ && online_->Poll()) {
+    const auto& status = online_->GetStatus();
+    if (!status.lastError.empty() && status.lastError != lastOnlineError_) {
+      Log::Warning("Game services online: " + status.lastError);
+    }
+    lastOnlineError_ = status.lastError;
+    onOnlineBoard.Raise();
+  }
   if (pending_.empty()) return;
   // Answers queued in this frame (also by an answer being delivered) wait for the next one.
   const std::uint64_t frame = world_.time.frameCount;

@@ -17,6 +17,12 @@
 // fail; LANEHOP_SERVICES=cancel makes sign-in report cancelled. The game
 // plays on either way.
 //
+// With an online server (UseOnline, which the program calls at start unless
+// it plays a replay), every score also goes to the server with the replay of the run so
+// far, and the leaderboard screen can show the online board
+// (OnlineServices.h). The game's own state never depends on the server's
+// answers: a replay of the run plays the same without it.
+//
 // The screens are drawn by the game: asking to show one raises an event at
 // the next frame, which the game's screen listens to; the screen reads what
 // it shows through Achievements() and TopScores().
@@ -36,6 +42,7 @@ namespace engine {
 
 class World;
 class LocalServiceStore;
+class OnlineServices;
 
 enum class SignInStatus { Success, InternalError, Canceled };
 // The status as the client names it: "Success", "InternalError", "Canceled".
@@ -90,6 +97,17 @@ class GameServices final : public Subsystem {
   // The latest score reported to that leaderboard in this run, with its rank.
   std::optional<ScoreEntry> ThisRunScore(std::string_view leaderboardId) const;
 
+  // ---- the online provider, beside the local one
+  // Sends scores and progress to the server at `url` too; `runReplay` gives the replay of the run so far.
+  void UseOnline(std::string url, std::function<std::string()> runReplay);
+  OnlineServices* Online() { return online_.get(); }
+  const OnlineServices* Online() const { return online_.get(); }
+  void RefreshOnlineBoard(std::string_view leaderboardId);  // answered through onOnlineBoard
+  // The online board as last read, best first; nothing before the server has answered.
+  std::optional<std::vector<ScoreEntry>> OnlineTopScores() const;
+  Event<> onOnlineBoard;  // the online board or the sign-in changed
+  void EndFrame() override;  // a score reported this frame goes online with the frame's replay
+
   // ---- for tests and tools
   // The latest kKeptRequests calls, oldest first: a long session keeps no more.
   static constexpr std::size_t kKeptRequests = 512;
@@ -111,6 +129,10 @@ class GameServices final : public Subsystem {
 
   World& world_;
   std::unique_ptr<LocalServiceStore> store_;
+  std::function<std::string()> runReplay_;
+  std::unique_ptr<OnlineServices> online_;
+  std::vector<std::pair<std::string, std::int64_t>> toSubmit_;  // leaderboard, score
+  std::string lastOnlineError_;
   bool activated_ = false;
   bool authenticated_ = false;
   void Note(RequestKind kind, std::string_view id = {}, double value = 0.0);

@@ -55,6 +55,9 @@ void UIGameServicesScreen::OnCreate() {
   auto& services = world.GetSubsystem<GameServices>();
   showAchievementsId_ = services.onShowAchievements.Join([this] { ShowAchievements(); });
   showLeaderboardId_ = services.onShowLeaderboard.Join([this] { ShowLeaderboard(); });
+  onlineBoardId_ = services.onOnlineBoard.Join([this] {
+    if (page_ == Page::Leaderboard) FillLeaderboard();
+  });
   if (backButton) backId_ = backButton->onClick.Join([this] { Close(); });
   if (outside) outsideId_ = outside->onClick.Join([this] { Close(); });
   joined_ = true;
@@ -66,6 +69,7 @@ void UIGameServicesScreen::OnDestroy() {
   auto& services = Object().GetWorld().GetSubsystem<GameServices>();
   services.onShowAchievements.Leave(showAchievementsId_);
   services.onShowLeaderboard.Leave(showLeaderboardId_);
+  services.onOnlineBoard.Leave(onlineBoardId_);
   if (backButton) backButton->onClick.Leave(backId_);
   if (outside) outside->onClick.Leave(outsideId_);
   joined_ = false;
@@ -119,8 +123,11 @@ void UIGameServicesScreen::Open(Page page) {
   } else {
     FillLeaderboard();
   }
-  const auto& services = Object().GetWorld().GetSubsystem<GameServices>();
-  if (!services.IsAvailable()) {
+  auto& services = Object().GetWorld().GetSubsystem<GameServices>();
+  if (page == Page::Leaderboard) services.RefreshOnlineBoard(leaderboardId);
+  if (page == Page::Leaderboard && services.OnlineTopScores()) {
+    // the online board needs nothing of this device
+  } else if (!services.IsAvailable()) {
     SetNote("Game services are unavailable: nothing can be shown or saved");
   } else if (!services.IsAuthenticated()) {
     SetNote("Not signed in: new results are not saved");
@@ -156,11 +163,18 @@ void UIGameServicesScreen::FillAchievements() {
 
 void UIGameServicesScreen::FillLeaderboard() {
   const auto& services = Object().GetWorld().GetSubsystem<GameServices>();
-  const auto scores = services.TopScores(leaderboardId, static_cast<int>(scoreRows.size()));
+  const auto online = services.OnlineTopScores();
+  if (heading) heading->SetText(online ? "Leaderboard \u00b7 Online" : "Leaderboard \u00b7 This device");
+  const auto scores = online ? *online : services.TopScores(leaderboardId, static_cast<int>(scoreRows.size()));
+  // A row without a score shows nothing but stays as it is: what the screen is
+  // made of never depends on which board answered (an online one is not in a replay).
   for (std::size_t i = 0; i < scoreRows.size(); ++i) {
     const ScoreRow& row = scoreRows[i];
     const bool used = i < scores.size();
-    if (row.row) row.row->SetActive(used);
+    for (engine::Component* part : std::initializer_list<engine::Component*>{
+             row.background.Get(), row.rank.Get(), row.score.Get(), row.date.Get()}) {
+      if (part) part->SetEnabled(used);
+    }
     if (!used) continue;
     const auto& entry = scores[i];
     if (row.rank) row.rank->SetText(fmt::format("#{}", entry.rank));
@@ -168,11 +182,14 @@ void UIGameServicesScreen::FillLeaderboard() {
     if (row.date) row.date->SetText(DateOf(entry.reportedAtMs));
     if (row.background) row.background->color = entry.thisRun ? thisRunColor : rowColor;
   }
-  const auto mine = services.ThisRunScore(leaderboardId);
+  std::optional<GameServices::ScoreEntry> mine;
+  if (!online) mine = services.ThisRunScore(leaderboardId);
   if (scores.empty()) {
     SetNote("No scores yet: play a match");
   } else if (mine && mine->rank > static_cast<int>(scores.size())) {
     SetNote(fmt::format("This run: #{} with {}", mine->rank, mine->score));
+  } else if (online) {
+    SetNote("");
   }
 }
 

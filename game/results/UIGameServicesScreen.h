@@ -104,6 +104,7 @@ class UIGameServicesScreen : public engine::Component {
   bool joined_ = false;
   engine::ListenerId showAchievementsId_ = 0;
   engine::ListenerId showLeaderboardId_ = 0;
+  engine::ListenerId onlineBoardId_ = 0;
   engine::ListenerId backId_ = 0;
   engine::ListenerId outsideId_ = 0;
 };

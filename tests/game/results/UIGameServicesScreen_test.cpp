@@ -100,7 +100,8 @@ TEST_F(ServicesScreenTest, OpensAtTheFrameAfterTheRequestAndClosesEachWay) {
     EXPECT_TRUE(UIGameServicesScreen::AnyOpen());
     EXPECT_EQ(Screen().achievementsPage->ActiveSelf(), achievements);
     EXPECT_EQ(Screen().leaderboardPage->ActiveSelf(), !achievements);
-    EXPECT_EQ(Screen().heading->Text(), achievements ? "Achievements" : "Leaderboard");
+    // Without a server, the leaderboard is this device's, and says so.
+    EXPECT_EQ(Screen().heading->Text(), achievements ? "Achievements" : "Leaderboard \u00b7 This device");
     EXPECT_TRUE(Drawn());
 
     Tap({640.0f, 360.0f});  // on the panel
@@ -217,7 +218,15 @@ TEST_F(ServicesScreenTest, LeaderboardShowsTheBestTenAndMarksThisRunsScore) {
   Services().ShowLeaderboardUI();
   World().RunFrames(1);
   EXPECT_EQ(Screen().note->Text(), "No scores yet: play a match");
-  for (const auto& row : Screen().scoreRows) EXPECT_FALSE(row.row->ActiveSelf());
+  // A row without a score shows nothing, and is not taken out of the screen:
+  // what the screen is made of is the same whichever board it shows.
+  for (const auto& row : Screen().scoreRows) {
+    EXPECT_TRUE(row.row->ActiveSelf());
+    EXPECT_FALSE(row.background->Enabled());
+    EXPECT_FALSE(row.score->Enabled());
+    EXPECT_FALSE(row.rank->Enabled());
+    EXPECT_FALSE(row.date->Enabled());
+  }
   Screen().Close();
 
   for (std::int64_t s : {5, 40, 12, 3, 77, 0, 18, 22, 9, 31, 14})
@@ -230,6 +239,8 @@ TEST_F(ServicesScreenTest, LeaderboardShowsTheBestTenAndMarksThisRunsScore) {
   for (std::size_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_TRUE(rows[i].row->ActiveSelf());
+    EXPECT_TRUE(rows[i].score->Enabled());
+    EXPECT_TRUE(rows[i].background->Enabled());
     EXPECT_EQ(rows[i].rank->Text(), "#" + std::to_string(i + 1));
     EXPECT_EQ(rows[i].score->Text(), expected[i]);
     EXPECT_EQ(rows[i].date->Text(), "14 Nov 2023");
