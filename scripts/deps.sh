@@ -6,7 +6,8 @@ set -euo pipefail
 PACKAGES=(g++ cmake make ninja-build pkg-config
   libsdl2-dev libepoxy-dev libstb-dev libbullet-dev libsqlitecpp-dev nlohmann-json3-dev
   libcli11-dev libfmt-dev libglm-dev libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core xvfb xauth)
+  fonts-dejavu-core xvfb xauth
+  libcpp-httplib-dev libssl-dev libpqxx-dev postgresql-15)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
