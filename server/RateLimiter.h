@@ -3,6 +3,7 @@
 // crude first gate in front of the database, before any work is done for a
 // request. (A player's submissions are counted in the database, across servers.)
 #include <chrono>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -19,6 +20,7 @@ class RateLimiter {
   struct Window {
     std::int64_t minute = 0;
     int count = 0;
+    int previous = 0;  // the minute before's count
   };
   int perMinute_;
   std::mutex mutex_;

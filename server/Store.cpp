@@ -62,12 +62,16 @@ bool Store::CountAttempt(const std::string& player, int perMinute) {
   bool allowed = false;
   primary_.With([&](pqxx::connection& c) {
     pqxx::work w(c);
+    // A sliding minute: this minute's count and the share of the last one's
+    // that still falls within the past sixty seconds.
     const auto r = w.exec_params(
-        "INSERT INTO attempts (player_id, minute, count) "
-        "VALUES ($1, (extract(epoch from now()) / 60)::bigint, 1) "
-        "ON CONFLICT (player_id, minute) DO UPDATE SET count = attempts.count + 1 RETURNING count",
+        "WITH now AS (SELECT extract(epoch from now()) / 60 AS m), "
+        "this AS (INSERT INTO attempts (player_id, minute, count) VALUES ($1, (SELECT floor(m) FROM now)::bigint, 1) "
+        "  ON CONFLICT (player_id, minute) DO UPDATE SET count = attempts.count + 1 RETURNING count) "
+        "SELECT (SELECT count FROM this) + COALESCE((SELECT count FROM attempts WHERE player_id = $1 AND "
+        "  minute = (SELECT floor(m) FROM now)::bigint - 1), 0) * (1 - (SELECT m - floor(m) FROM now))",
         player);
-    allowed = r[0][0].as<int>() <= perMinute;
+    allowed = r[0][0].as<double>() <= perMinute;
     w.commit();
   });
   return allowed;

@@ -328,13 +328,14 @@ TEST_F(OnlineServices, LimitsPerPlayerAndPerAddressAndOnAReplaysCost) {
                                       "--verify-cpu-seconds", "5", "--verify-wall-seconds", "20"});
   ASSERT_NE(strict, nullptr);
   const Player p = MakePlayer(strict->Url());
+  const Player other = MakePlayer(strict->Url());
   // A replay that declares far more frames than it could play in its CPU time.
   std::string endless = *hop2_;
   const auto run = endless.find("\nt ");
   const auto runEnd = endless.find('\n', run + 1);
   endless.replace(run, runEnd - run, "\nt 0.016666666666666666 50000000");
   const auto start = std::chrono::steady_clock::now();
-  auto costly = Submit(strict->Url(), p, NewSubmission(), endless);
+  auto costly = Submit(strict->Url(), other, NewSubmission(), endless);
   ASSERT_TRUE(costly);
   EXPECT_EQ(costly->status, 422) << costly->body;
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(40));
@@ -348,7 +349,7 @@ TEST_F(OnlineServices, LimitsPerPlayerAndPerAddressAndOnAReplaysCost) {
   httplib::Client http(strict->Url());
   int made = 0;
   for (int i = 0; i < 5; ++i) made += http.Post("/v1/players")->status == 201;
-  EXPECT_EQ(made, 2);  // three a minute from one address, one of them above
+  EXPECT_EQ(made, 1);  // three a minute from one address, two of them above
 }
 
 // Two game instances and one server: a match played on one shows on the other's online leaderboard.
