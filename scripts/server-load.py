@@ -39,7 +39,8 @@ def submitter():
         status, player = call('POST', '/v1/players', b'')
         if status != 201: time.sleep(0.1); continue
         auth = {'Authorization': 'Lanehop %s:%s' % (player['id'], player['secret'])}
-        headers = dict(auth, **{'Lanehop-Submission': os.urandom(16).hex(), 'Lanehop-Board': board})
+        headers = dict(auth, **{'Lanehop-Submission': os.urandom(16).hex(), 'Lanehop-Board': board,
+                           'Content-Type': 'text/plain'})
         start = time.monotonic()
         while True:  # as the game's queue does: the same submission until a final answer
             status, body = call('POST', '/v1/matches', replay, headers)

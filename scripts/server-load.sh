@@ -27,7 +27,7 @@ cleanup() {
 trap cleanup EXIT
 
 # A two-player match the bot plays to its end, cut at the frame its score was reported.
-seed=${LOAD_SEED:-11}
+seed=${LOAD_SEED:-3}
 "$lanehop" --headless --scene Gameplay-Multi --bot --seed "$seed" --seconds 120 --record "$tmp/long.replay" \
   --data-dir "$tmp/d1" >/dev/null 2>&1
 verdict=$("$server" verify --board leaderboard_brumble_board "$tmp/long.replay")

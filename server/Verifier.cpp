@@ -108,11 +108,12 @@ ReplayVerdict Verifier::RunChild(int slot, std::string_view replay, const std::s
   // The replay's data folder goes in the worker's own temporary folder, emptied after each child.
   const std::string tmpdir = "TMPDIR=" + (dir / "tmp").string();
   std::vector<const char*> envp = {tmpdir.c_str(), "LANEHOP_SERVICES=local", nullptr};
-  if (const char* asan = std::getenv("ASAN_OPTIONS")) {
-    static thread_local std::string asanOptions;
-    asanOptions = std::string("ASAN_OPTIONS=") + asan;
-    envp.insert(envp.end() - 1, asanOptions.c_str());
+  // A sanitizer build's children take the same settings as the server.
+  std::vector<std::string> passed;
+  for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    if (const char* value = std::getenv(name)) passed.push_back(std::string(name) + "=" + value);
   }
+  for (const auto& p : passed) envp.insert(envp.end() - 1, p.c_str());
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, programText.c_str(), &actions, nullptr, const_cast<char* const*>(argv.data()),
                                   const_cast<char* const*>(envp.data()));

@@ -16,6 +16,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/ReplayLimits.h"
 #include "server/Api.h"
 #include "server/Database.h"
 #include "server/Verifier.h"
@@ -151,7 +152,9 @@ int main(int argc, char** argv) {
   serve->add_option("--threads", o.threads, "HTTP threads");
   serve->add_option("--connections", o.connections, "database connections per pool");
   serve->add_option("--work-dir", o.workDir, "folder for the workers' files (default: a new temporary one)");
-  serve->add_option("--replay-bytes", o.limits.replayBytes, "largest replay taken")->capture_default_str();
+  serve->add_option("--replay-bytes", o.limits.replayBytes, "largest replay taken")
+      ->capture_default_str()
+      ->check(CLI::Range(std::uint64_t{1}, app::ReplayLimits::kMaxFileBytes));
   serve->add_option("--submissions-per-minute", o.limits.submissionsPerPlayerMinute, "per player")->capture_default_str();
   serve->add_option("--requests-per-minute", o.limits.requestsPerAddressMinute, "per address")->capture_default_str();
   serve->add_option("--players-per-minute", o.limits.playersPerAddressMinute, "new players per address")

@@ -341,7 +341,8 @@ TEST_F(OnlineServices, LimitsPerPlayerAndPerAddressAndOnAReplaysCost) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(40));
 
   EXPECT_EQ(Submit(strict->Url(), p, NewSubmission(), *hop2_)->status, 200);
-  auto third = Submit(strict->Url(), p, NewSubmission(), *hop1_);
+  EXPECT_EQ(Submit(strict->Url(), p, NewSubmission(), *hop1_)->status, 200);
+  auto third = Submit(strict->Url(), p, NewSubmission(), *hop2_);  // would be 409 if it were let through
   ASSERT_TRUE(third);
   EXPECT_EQ(third->status, 429);
   EXPECT_NE(Body(third).value("error", "").find("a minute"), std::string::npos);
