@@ -56,17 +56,20 @@ ReplayVerdict Refused(std::string reason) {
 
 // What the replayed game has reported since the last look.
 struct ReportWatch {
-  std::size_t seen = 0;
+  std::uint64_t seen = 0;  // calls looked at
   bool scored = false;
   std::int64_t score = 0;
   std::uint64_t scoreFrame = 0;
   std::vector<std::pair<std::string, double>> progress;
 
   void Look(const engine::GameServices& services, const std::string& leaderboardId, std::uint64_t frame) {
+    // The list keeps only the latest calls: the new ones are its last (count - seen).
     const auto& requests = services.Requests();
-    if (requests.size() < seen) seen = 0;  // the list was cleared
-    for (; seen < requests.size(); ++seen) {
-      const auto& r = requests[seen];
+    const std::uint64_t fresh = services.RequestCount() - seen;
+    seen = services.RequestCount();
+    const std::size_t first = requests.size() - static_cast<std::size_t>(std::min<std::uint64_t>(fresh, requests.size()));
+    for (std::size_t i = first; i < requests.size(); ++i) {
+      const auto& r = requests[i];
       using Kind = engine::GameServices::RequestKind;
       if (r.kind == Kind::ReportScore && r.id == leaderboardId) {
         scored = true;
@@ -120,8 +123,9 @@ ReplayVerdict CheckReplay(const std::filesystem::path& file, const std::string& 
     }
     verdict.frames = world.time.frameCount;
     world.Shutdown();
+    // The player belongs to the world: ask it how the replay ended while both are there.
+    if (!replay.Finish(error)) return Refused(error);
   }
-  if (!replay.Finish(error)) return Refused(error);
   if (!watch.scored) return Refused("the replay finishes no match: its game never reported a score");
   verdict.ok = true;
   verdict.score = watch.score;

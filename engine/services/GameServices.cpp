@@ -149,6 +149,7 @@ std::optional<GameServices::ScoreEntry> GameServices::ThisRunScore(std::string_v
 void GameServices::Note(RequestKind kind, std::string_view id, double value) {
   if (requests_.size() == kKeptRequests) requests_.pop_front();
   requests_.push_back({kind, std::string(id), value});
+  ++requestCount_;
 }
 
 void GameServices::Queue(std::function<void()> deliver) {

@@ -112,6 +112,7 @@ class GameServices final : public Subsystem {
   // The latest kKeptRequests calls, oldest first: a long session keeps no more.
   static constexpr std::size_t kKeptRequests = 512;
   const std::deque<Request>& Requests() const { return requests_; }
+  std::uint64_t RequestCount() const { return requestCount_; }  // every call made, also those no longer kept
   std::size_t PendingCallbacks() const { return pending_.size(); }
   LocalServiceStore* Store() { return store_.get(); }  // null until activated
   int busyTimeoutMs = 200;                             // how long a write waits for another program's lock
@@ -137,6 +138,7 @@ class GameServices final : public Subsystem {
   bool authenticated_ = false;
   void Note(RequestKind kind, std::string_view id = {}, double value = 0.0);
   std::deque<Request> requests_;
+  std::uint64_t requestCount_ = 0;
   std::vector<Pending> pending_;
   std::vector<Pending> delivering_;
   std::vector<Pending> waiting_;
