@@ -46,6 +46,54 @@ std::vector<float> Splash() {
   return s;
 }
 
+std::vector<float> Bump() {
+  std::vector<float> s;  // a muffled knock against something that does not give
+  Add(s, {.duration = 0.08f, .frequency = 140, .glideTo = 90, .level = 1.0f, .attack = 0.001f, .decay = 0.03f});
+  Add(s, {.wave = Wave::Noise, .duration = 0.03f, .level = 0.2f, .attack = 0.001f, .decay = 0.01f, .seed = 41});
+  LowPass(s, 900);
+  Normalize(s, 0.8f);
+  return s;
+}
+
+std::vector<float> Flattened() {
+  std::vector<float> s;  // a squelch: a quick downward squeak over a flat slap
+  Add(s, {.wave = Wave::Square, .duration = 0.22f, .frequency = 700, .glideTo = 120, .level = 0.5f, .decay = 0.1f});
+  Add(s, {.wave = Wave::Noise, .duration = 0.08f, .level = 0.8f, .attack = 0.001f, .decay = 0.03f, .seed = 13});
+  LowPass(s, 2400);
+  Normalize(s, 0.85f);
+  return s;
+}
+
+std::vector<float> Sunk() {
+  std::vector<float> s;  // glugs going down
+  for (int i = 0; i < 4; ++i) {
+    const float at = 0.09f * static_cast<float>(i);
+    const float f = 420.0f - 70.0f * static_cast<float>(i);
+    Add(s, {.start = at, .duration = 0.08f, .frequency = f, .glideTo = f * 0.6f, .level = 0.7f, .decay = 0.04f});
+  }
+  LowPass(s, 1500);
+  Normalize(s, 0.8f);
+  return s;
+}
+
+std::vector<float> Burnt() {
+  std::vector<float> s = engine::synth::Silence(0.55f);  // a sizzle with a low whoomph under it
+  std::vector<float> hiss;
+  Add(hiss, {.wave = Wave::Noise, .duration = 0.55f, .level = 0.6f, .attack = 0.01f, .decay = 0.2f, .seed = 29});
+  for (std::size_t i = 0; i < hiss.size() && i < s.size(); ++i) s[i] += hiss[i];
+  Add(s, {.duration = 0.3f, .frequency = 90, .glideTo = 50, .level = 0.8f, .attack = 0.005f, .decay = 0.12f});
+  LowPass(s, 5000);
+  Normalize(s, 0.8f);
+  return s;
+}
+
+std::vector<float> Fell() {
+  std::vector<float> s;  // a falling whistle that fades away
+  Add(s, {.wave = Wave::Sine, .duration = 0.5f, .frequency = 1400, .glideTo = 300, .level = 0.6f, .release = 0.2f});
+  Normalize(s, 0.75f);
+  return s;
+}
+
 std::vector<float> CarEngine() {
   // A one-second loop: whole cycles of 55 Hz and 110 Hz and of the 6 Hz throb, so the seam is silent.
   std::vector<float> s = engine::synth::Silence(1.0f);
@@ -143,6 +191,11 @@ void AddEffectSounds(engine::SoundBankDefinition& bank) {
   bank.sounds.push_back({"hop", Hop()});
   bank.sounds.push_back({"land", Land()});
   bank.sounds.push_back({"splash", Splash()});
+  bank.sounds.push_back({"bump", Bump()});
+  bank.sounds.push_back({"flattened", Flattened()});
+  bank.sounds.push_back({"sunk", Sunk()});
+  bank.sounds.push_back({"burnt", Burnt()});
+  bank.sounds.push_back({"fell", Fell()});
   bank.sounds.push_back({"car_engine", CarEngine()});
   bank.sounds.push_back({"car_pass", Sweep(Wave::Noise, 0.7f, 200, 200, 900, 61)});
   bank.sounds.push_back({"car_horn", CarHorn()});
@@ -157,6 +210,8 @@ void AddEffectSounds(engine::SoundBankDefinition& bank) {
   bank.sounds.push_back({"click", Blip(1200, 0, 0.035f)});
   bank.sounds.push_back({"back", Blip(900, 500, 0.07f)});
   bank.sounds.push_back({"play", Arpeggio({3, 10, 15}, 0.06f, Wave::Triangle, 0.1f)});
+  bank.sounds.push_back({"new_best", Arpeggio({3, 7, 10, 15, 19, 22}, 0.08f, Wave::Triangle, 0.18f)});
+  bank.sounds.push_back({"achievement", Arpeggio({10, 15, 22}, 0.07f, Wave::Sine, 0.2f)});
   bank.sounds.push_back({"hold", Blip(400, 900, 0.3f)});
   bank.sounds.push_back({"release", Blip(700, 350, 0.08f)});
 }

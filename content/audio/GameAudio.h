@@ -19,6 +19,12 @@ struct GameAudio {
   engine::AudioEvent hop{"Play_Hop"};
   engine::AudioEvent land{"Play_Land"};
   engine::AudioEvent splash{"Play_Splash"};
+  engine::AudioEvent bump{"Play_Bump"};  // a hop refused: soft, it comes often
+  // How a character went: flattened by a vehicle, sunk in deep water, burnt by the lava, a fall.
+  engine::AudioEvent flattened{"Play_Flattened"};
+  engine::AudioEvent sunk{"Play_Sunk"};
+  engine::AudioEvent burnt{"Play_Burnt"};
+  engine::AudioEvent fell{"Play_Fell"};
   // Vehicles: the engine's loop (stopped with a fade), a soft rush on coming into view
   // (heard on every trip, so it stays quiet), a horn, the hit.
   engine::AudioEvent carEngine{"Play_CarEngine"};
@@ -38,6 +44,8 @@ struct GameAudio {
   engine::AudioEvent back{"Play_Back"};
   engine::AudioEvent play{"Play_Play"};
   engine::AudioEvent retry{"Play_Retry"};
+  engine::AudioEvent newBest{"Play_NewBest"};
+  engine::AudioEvent achievement{"Play_Achievement"};
   engine::AudioEvent hold{"Play_Hold"};
   engine::AudioEvent release{"Play_Release"};
 

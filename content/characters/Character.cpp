@@ -2,6 +2,7 @@
 
 #include "content/audio/GameAudio.h"
 #include "content/characters/CharacterLooks.h"
+#include "content/characters/CharacterReactions.h"
 #include "content/characters/CharacterTuning.h"
 #include "content/characters/PlayerInput.h"
 #include "engine/core/World.h"
@@ -34,6 +35,7 @@ engine::SceneObject& BuildCharacter(engine::World& world, const CharacterSetup& 
   movement.obstacleMask = engine::LayerBit(Playfield::Layer::Obstacles);
   movement.jumpSfx = Sounds().hop;
   movement.stepsSfx = Sounds().land;
+  AddCharacterReactions(world, character);
   return character;
 }
 

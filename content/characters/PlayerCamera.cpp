@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/characters/CameraFraming.h"
+#include "content/characters/CameraShake.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsQuery.h"
@@ -62,6 +63,7 @@ engine::SceneObject& BuildPlayerView(engine::World& world, engine::SceneObject& 
   virtualCamera.follow = character;
   virtualCamera.damping = kFollowDamping;
   follow.AddComponent<CameraFraming>().camera = camera;
+  follow.AddComponent<CameraShake>().SetEnabled(false);  // until its character dies
   AddVignette(world, character, player);
   return cameraObject;
 }

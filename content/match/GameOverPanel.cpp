@@ -145,6 +145,9 @@ UIGameOver& BuildGameOverPanel(World& world) {
   screen.retrySfx = sounds.retry;
   screen.clickSfx = sounds.click;
   screen.backSfx = sounds.back;
+  screen.newBestSfx = sounds.newBest;
+  screen.newBestPrefix = "<color=#FFD23F>New best!</color> ";
+  screen.revealDelay = kDeathRevealSeconds;  // the death is seen first
   screen.fadeInGradient = FadeCoverGradient();
   screen.fadeOutGradient = FadeUncoverGradient();
   screen.onShown.Join([shown = Ref<Canvas>(canvas)] {

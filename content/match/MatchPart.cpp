@@ -3,6 +3,7 @@
 // shared accent material and the music.
 #include <memory>
 
+#include "content/match/DeathShow.h"
 #include "content/match/GameOverPanel.h"
 #include "content/match/MatchContent.h"
 #include "content/match/ScoreVariables.h"
@@ -59,6 +60,7 @@ void BuildMatchPart(GameplayScene& scene) {
       });
     }
   }
+  AddDeathShows(world, scene.characters);
   UIGameOver& screen = match::BuildGameOverPanel(world);
   manager.uIGameOver = screen;
   if (!scene.canvas) {

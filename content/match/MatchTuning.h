@@ -17,4 +17,9 @@ inline constexpr float kLeaderTextScale = 1.6f;
 // In a two-player match a player who is out keeps their score on show, faded to this opacity.
 inline constexpr float kOutScoreAlpha = 0.4f;
 
+// A death is shown for this long (real seconds) before the game-over screen
+// comes in; what is left of the character stays a little longer.
+inline constexpr float kDeathRevealSeconds = 0.5f;
+inline constexpr float kRemainsSeconds = 1.2f;
+
 }  // namespace content::match

@@ -1,7 +1,9 @@
 #pragma once
-// Particle systems, simulated on game time during the late stage of each frame
-// with a random generator of their own (seeded by `randomSeed`), so that they
-// never disturb the game's random sequence and a run repeats exactly.
+// Particle systems, simulated during the late stage of each frame on game time
+// (or on real time when `unscaledTime` is set: an effect that plays on while
+// the game stands still) with a random generator of their own (seeded by
+// `randomSeed`), so that they never disturb the game's random sequence and a
+// run repeats exactly.
 //
 // The emission switch (`emission.enabled`) starts and stops the flow of new
 // particles; those alive live out their lifetime. Particles are kept in a
@@ -58,6 +60,7 @@ class ParticleSystem : public Component {
   SimulationSpace simulationSpace = SimulationSpace::World;
   int maxParticles = 100;
   std::uint32_t randomSeed = 1;
+  bool unscaledTime = false;  // simulated on real time, unaffected by the time scale
   ParticleEmission emission;
 
   void Play();

@@ -138,7 +138,7 @@ void RenderSystem::LateFrame() {
   const TimeState& t = world_.time;
   // Brains only move transforms: nothing joins or leaves the lists meanwhile.
   for (CameraBrain* brain : brains_) brain->Apply(t.deltaTime, t.unscaledDeltaTime, t.frameCount);
-  for (ParticleSystem* p : particles_) p->Simulate(t.deltaTime);
+  for (ParticleSystem* p : particles_) p->Simulate(p->unscaledTime ? t.unscaledDeltaTime : t.deltaTime);
 }
 
 // The kept sphere round what a mesh renderer (the many) draws, placed again if

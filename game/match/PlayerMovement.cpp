@@ -82,7 +82,10 @@ void PlayerMovement::JumpToDirection(const engine::InputContext& context) {
   const Vec3 origin = rb->Position();
   const bool free = CheckCanJump(origin, Normalized(destination - origin), 1.0f);
   const bool inLanes = Playfield::InPlayfield(static_cast<int>(destination.x));
-  if (!free || !inLanes) return;
+  if (!free || !inLanes) {
+    onRefused.Raise();
+    return;
+  }
 
   StartRoutine(JumpRoutine(destination, jumpDuration, nullptr));
   // The body moves at the next physics step, so this is the cell the hop starts from.
@@ -120,6 +123,7 @@ engine::Routine PlayerMovement::JumpRoutine(Vec3 destination, float duration, en
   if (rb) rb->MovePosition(destination);
   endAction();
   stepsSfx.Post(Object());
+  onLanded.Raise();
 }
 
 }  // namespace Velloran

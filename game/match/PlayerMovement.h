@@ -4,7 +4,8 @@
 // if the cell one step that way is free and inside the playfield (columns -9
 // to 10), starts a hop of one cell along the height curve. A refused hop still
 // turns the character. A started hop raises OnJump with the forward cell; the
-// character's destruction, for whatever reason, raises OnDeath.
+// character's destruction, for whatever reason, raises OnDeath. For the looks
+// and sounds, each character also tells of its own refused hops and landings.
 #include "engine/animation/Animator.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Core.h"
@@ -47,6 +48,8 @@ class PlayerMovement : public engine::Component {
   engine::AudioEvent jumpSfx;
   engine::AudioEvent stepsSfx;
   engine::Vec3 viewDir{0.0f, 0.0f, 1.0f};
+  engine::EventList onRefused;  // a hop asked for on the ground and refused: an obstacle or the playfield's edge
+  engine::EventList onLanded;   // a hop (the teleport's too) has set the character on its destination
 
  protected:
   void OnCreate() override;

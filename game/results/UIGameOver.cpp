@@ -81,15 +81,26 @@ void UIGameOver::Show() {
   GameServices& services = GameServices::Current();
   services.ReportProgress(GPGSIds::achievement_step_by_step, static_cast<double>(best), [](bool) {});
   services.ReportScore(static_cast<std::int64_t>(best), GPGSIds::leaderboard_brumble_board, [](bool) {});
-  if (UIPopup* p = popup.Get()) p->Show({}, {}, kPopupSpeed);
+  StartRoutine(Reveal(revealDelay));
   Log::Info(fmt::format("Match over in {}: {} {}", SceneManager::ActiveSceneName(), result, best));
   onShown.Raise();
 }
 
 void UIGameOver::UpdateBest() {
   if (!bestScore) return;
-  if (Read(highScore) > bestScore->Value()) bestScore->SetValue(Read(highScore));
-  if (TextLabel* l = bestLabel.Get()) l->SetText(fmt::format("{}{}", bestPrefix, bestScore->Value()));
+  if (Read(highScore) > bestScore->Value()) {
+    bestScore->SetValue(Read(highScore));
+    newBest = true;
+  }
+  if (TextLabel* l = bestLabel.Get()) {
+    l->SetText(fmt::format("{}{}", newBest ? newBestPrefix : bestPrefix, bestScore->Value()));
+  }
+}
+
+Routine UIGameOver::Reveal(float delay) {
+  if (delay > 0.0f) co_await WaitRealSeconds(delay);
+  if (UIPopup* p = popup.Get()) p->Show({}, {}, kPopupSpeed);
+  if (newBest) newBestSfx.Post(Object());
 }
 
 void UIGameOver::PlayAgain() {

@@ -7,7 +7,10 @@
 // the main menu; each sets the time scale back to 1.
 //
 // Besides the match's score the panel shows the best score ever, kept in
-// bestScore; onShown runs last, where content saves the score variables.
+// bestScore, and says so with a sound when the match beat it; onShown runs
+// last, where content saves the score variables. The panel may come in a
+// moment after Show (revealDelay, on real time), so that the player first
+// sees how the last character went.
 // A second Show in the same match (the last two characters lost in one frame)
 // writes the lines again but reports and saves nothing more.
 #include <string>
@@ -48,7 +51,12 @@ class UIGameOver : public engine::Component {
   UIntVariable* bestScore = nullptr;         // the best score ever; raised by Show when beaten
   engine::Ref<engine::TextLabel> bestLabel;  // shows bestScore
   std::string bestPrefix = "Best ";          // bestLabel's text before the digits
+  std::string newBestPrefix = "New best! ";  // the same when this match has just beaten it
+  engine::AudioEvent newBestSfx;             // posted as the panel comes in over a new best
+  float revealDelay = 0.0f;                  // real seconds between Show and the panel coming in
   engine::EventList onShown;                 // raised at the end of Show
+
+  bool NewBest() const { return newBest; }  // this match raised bestScore
 
   void Show();
   bool Shown() const { return shown; }  // since Show, until the scene is left
@@ -65,8 +73,10 @@ class UIGameOver : public engine::Component {
   static void Unbind(const engine::Ref<engine::Button>& button, engine::ListenerId& id);
   void SetHighScore(std::uint32_t value);
   void UpdateBest();
+  engine::Routine Reveal(float delay);
 
   engine::Ref<UIPopup> popup;
   engine::ListenerId retryListener = 0, leaderboardListener = 0, exitListener = 0;
-  bool shown = false;  // the match has ended: its best is kept and reported
+  bool shown = false;
+  bool newBest = false;  // the match has ended: its best is kept and reported
 };

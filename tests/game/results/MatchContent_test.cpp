@@ -9,6 +9,7 @@
 
 #include "content/Content.h"
 #include "content/match/MatchContent.h"
+#include "content/match/MatchTuning.h"
 #include "content/match/ScoreVariables.h"
 #include "engine/audio/Audio.h"
 #include "engine/render/Render.h"
@@ -89,7 +90,9 @@ TEST_F(MatchContentTest, TheLastDeathStopsTheGameAndShowsThePanelOnRealTime) {
   EXPECT_FALSE(World().FindObjectOfType<UIScoreControl>());  // turned off
   EXPECT_EQ(MusicState(), "GameOver");
   EXPECT_TRUE(PanelCanvasOn());
-  World().RunSeconds(0.5);
+  World().RunSeconds(content::match::kDeathRevealSeconds * 0.8);
+  EXPECT_EQ(PanelAlpha(), 0.0f);  // the death shows first
+  World().RunSeconds(content::match::kDeathRevealSeconds);
   EXPECT_EQ(PanelAlpha(), 1.0f);
   EXPECT_TRUE(Logged("Match over in Gameplay-Single: ¡Nice try! 0", LogLevel::Info));
 }

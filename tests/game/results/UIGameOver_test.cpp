@@ -103,8 +103,57 @@ TEST_F(GameOverTest, TheBestScoreEverIsRaisedOnlyWhenBeatenAndShownBesideTheMatc
   p1.value = 12;
   gameOver->Show();
   EXPECT_EQ(best.Value(), 12u);
-  EXPECT_EQ(bestLabel.Text(), "Best 12");
+  EXPECT_EQ(bestLabel.Text(), "New best! 12");
   EXPECT_EQ(gameOver->score->Text(), "12");
+}
+
+// A match that beats the best ever says so, and with a sound as the panel
+// comes in; one that does not shows the best plainly, in silence.
+struct NewBestCase {
+  std::uint32_t bestBefore, score;
+  const char* line;
+  int sounds;
+};
+
+class GameOverNewBestTest : public GameOverTest, public testing::WithParamInterface<NewBestCase> {};
+
+TEST_P(GameOverNewBestTest, ANewBestIsNamedAndHeardOnce) {
+  const NewBestCase c = GetParam();
+  UIntVariable best;
+  best.value = c.bestBefore;
+  OpenMatch("Gameplay-Single", 1);
+  auto& bestLabel = Child(gameOver->Object(), "Best").AddComponent<TextLabel>();
+  gameOver->bestScore = &best;
+  gameOver->bestLabel = bestLabel;
+  gameOver->newBestSfx = AudioEvent("Play_NewBest");
+  World().RunFrames(1);
+  p1.value = c.score;
+  GameTimeScale::EndMatch();
+  gameOver->Show();
+  gameOver->Show();  // the last two characters lost in one frame
+  World().RunSeconds(1.0);
+  EXPECT_EQ(bestLabel.Text(), c.line);
+  EXPECT_EQ(gameOver->NewBest(), c.sounds > 0);
+  EXPECT_EQ(Posts("Play_NewBest"), c.sounds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bests, GameOverNewBestTest,
+                         testing::Values(NewBestCase{10, 12, "New best! 12", 1}, NewBestCase{10, 10, "Best 10", 0},
+                                         NewBestCase{10, 3, "Best 10", 0}, NewBestCase{0, 1, "New best! 1", 1},
+                                         NewBestCase{0, 0, "Best 0", 0}));
+
+TEST_F(GameOverTest, ThePanelComesInAfterItsRevealDelayOnRealTime) {
+  OpenMatch("Gameplay-Single", 1);
+  gameOver->revealDelay = 0.5f;
+  World().RunFrames(1);
+  GameTimeScale::EndMatch();
+  gameOver->Show();
+  auto* sequencer = gameOver->Object().GetComponent<TimelineSequencer>();
+  World().RunSeconds(0.4);
+  EXPECT_NE(sequencer->playableAsset, &popupShow);  // the death is still being shown
+  World().RunSeconds(0.2);
+  EXPECT_EQ(sequencer->playableAsset, &popupShow);
+  EXPECT_EQ(Time::Scale(), 0.0f);
 }
 
 TEST_F(GameOverTest, OnShownRunsAfterEverythingElse) {
