@@ -151,6 +151,9 @@ int RunWindowed(engine::World& world, const LaunchOptions& o, const DeviceProfil
   world.application.urlOpener = [](const std::string& url) { return engine::OpenUrlWithDesktop(url); };
 
   engine::gl::GlRenderer renderer(ChooseRendererSettings(o));
+  // The programs are built while a scene loads (the first one has): never in a frame of play.
+  renderer.Prepare();
+  const engine::ListenerId prepare = world.onSceneLoaded.Join([&renderer](const std::string&) { renderer.Prepare(); });
   engine::WindowLoop loop(world, *window, events);
   loop.draw = [&] { renderer.Render(world, world.screen.width, world.screen.height); };
   loop.onScreenChanged = [&world, profile] {
@@ -169,6 +172,7 @@ int RunWindowed(engine::World& world, const LaunchOptions& o, const DeviceProfil
   events.Pump(world);  // gamepads present at start announce themselves
   engine::Log::Info("Devices: keyboard, mouse, " + events.DescribeGamepads());
   loop.Run(limits);
+  world.onSceneLoaded.Leave(prepare);
   Finish(world, o, replay);
   return 0;
 }

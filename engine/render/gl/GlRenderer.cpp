@@ -599,6 +599,7 @@ struct GlRenderer::Impl {
     ++frame;
     stats = {};
     if (width <= 0 || height <= 0) return;  // a minimised window: nothing to draw into
+    const int triedBefore = lit.Tried();
     GLint targetFbo = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &targetFbo);
     RenderSystem& rs = RenderSystem::Of(world);
@@ -624,6 +625,7 @@ struct GlRenderer::Impl {
     ui->Draw(world, width, height, *resources, frame, stats.drawCalls);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     if (frame % 60 == 0) resources->Collect(frame);
+    stats.programsBuilt = lit.Tried() - triedBefore;
   }
 };
 
@@ -654,6 +656,17 @@ GlRenderer::GlRenderer(RendererSettings settings) : impl_(std::make_unique<Impl>
 GlRenderer::~GlRenderer() = default;
 bool GlRenderer::Ok() const { return impl_->ok; }
 void GlRenderer::SetSettings(const RendererSettings& settings) { impl_->settings = settings; }
+void GlRenderer::Prepare() {
+  if (!impl_->ok) return;
+  const bool shadows = impl_->settings.shadows != ShadowQuality::Off;
+  const bool wide = ShadowTaps(impl_->settings.shadows) >= 3;
+  for (const bool textured : {false, true}) {
+    for (const bool shadowed : {false, shadows}) {
+      impl_->lit.Get({.textured = textured, .shadowed = shadowed, .wideFilter = wide});
+    }
+  }
+  if (shadows) impl_->lit.Get({.shadowed = true, .wideFilter = wide, .catcher = true});
+}
 const RendererSettings& GlRenderer::Settings() const { return impl_->settings; }
 void GlRenderer::Render(World& world, int drawableWidth, int drawableHeight) {
   impl_->Render(world, drawableWidth, drawableHeight);

@@ -37,6 +37,7 @@ struct RenderStats {
   int drawCalls = 0;
   int instances = 0;
   int cameras = 0;
+  int programsBuilt = 0;  // shader programs built during the frame (none once prepared)
 };
 
 class GlRenderer {
@@ -50,6 +51,10 @@ class GlRenderer {
   bool Ok() const;
   void SetSettings(const RendererSettings& settings);
   const RendererSettings& Settings() const;
+  // Builds now every program the settings may draw with, so that no frame
+  // stalls building one: call it while a scene loads (under the fade's
+  // cover). Programs already built are kept; only the missing are built.
+  void Prepare();
 
   // Draws every camera of `world`, then its UI, into the bound framebuffer of
   // that size in pixels. Call from the world's draw hook (frame step 8); called

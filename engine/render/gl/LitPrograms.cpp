@@ -10,6 +10,12 @@ int LitVariant::Index() const {
   return (textured && !catcher ? 1 : 0) | (shadows ? 2 : 0) | (shadows && wideFilter ? 4 : 0) | (catcher ? 8 : 0);
 }
 
+int LitPrograms::Tried() const {
+  int n = 0;
+  for (bool t : tried_) n += t;
+  return n;
+}
+
 LitProgram* LitPrograms::Get(LitVariant variant) {
   const int index = variant.Index();
   if (tried_[index]) return programs_[index].get();

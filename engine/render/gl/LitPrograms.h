@@ -30,6 +30,8 @@ class LitPrograms {
  public:
   // The program of `variant`, built now if not yet tried; null if it does not build.
   LitProgram* Get(LitVariant variant);
+  // How many variants have been tried so far (built or not).
+  int Tried() const;
 
  private:
   static constexpr int kVariants = 16;

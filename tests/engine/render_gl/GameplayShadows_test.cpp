@@ -1,6 +1,7 @@
 // The gameplay world's shadows, drawn offscreen: with the sun's shadows on,
 // trees and the character darken a plain share of the lanes that the same
-// frame with shadows off shows lit.
+// frame with shadows off shows lit. A renderer prepared before a match's
+// first frame builds no program while drawing it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -51,6 +52,31 @@ TEST_F(GameplayShadowsTest, ShadowsOnDarkenAPlainShareOfTheLanes) {
   // Drawn twice, the same frame is the same picture: the difference is the shadows'.
   const std::vector<int> again = Shot(gl::ShadowQuality::Off);
   EXPECT_EQ(again, off);
+}
+
+// The first frame of a match on a slow device was long: its programs were
+// built as it drew. Prepared while the scene loads, no frame builds one.
+TEST_F(GameplayShadowsTest, APreparedRendererBuildsNoProgramWhileDrawingAMatch) {
+  for (const gl::ShadowQuality quality : {gl::ShadowQuality::Low, gl::ShadowQuality::High}) {
+    for (const bool prepared : {false, true}) {
+      Restart();
+      World().screen.SetSize(kWidth, kHeight);
+      ResetRenderer();
+      gl::RendererSettings settings = Renderer().Settings();
+      settings.shadows = quality;
+      Renderer().SetSettings(settings);
+      content::RegisterAll(World());
+      World().OpenScene("Gameplay-Multi");
+      if (prepared) Renderer().Prepare();
+      World().RunFrames(2);
+      Draw();
+      if (prepared) {
+        EXPECT_EQ(Renderer().Stats().programsBuilt, 0) << gl::ShadowQualityName(quality);
+      } else {
+        EXPECT_GT(Renderer().Stats().programsBuilt, 0) << "what preparing saves";
+      }
+    }
+  }
 }
 
 }  // namespace
