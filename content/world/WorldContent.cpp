@@ -39,17 +39,18 @@ void AddLook(SceneObject& o, const std::shared_ptr<engine::Mesh>& mesh,
 }
 
 // A blocker on the obstacle layer: hops into it are refused.
-Template Tree(const char* name, std::shared_ptr<engine::Mesh> mesh, Vec3 size) {
+Template Tree(std::string_view name, std::shared_ptr<engine::Mesh> mesh, Vec3 size) {
   return Template{
-      .name = name, .layer = Playfield::Layer::Obstacles, .build = [mesh, size](SceneObject& o) {
+      .name = std::string(name), .layer = Playfield::Layer::Obstacles, .build = [mesh, size](SceneObject& o) {
         AddLook(o, mesh, GetWorldLooks().world);
         o.AddComponent<engine::BoxCollider>(engine::BoxColliderDef{.center = {0, size.y / 2.0f, 0}, .size = size});
       }};
 }
 
 // Water obstacles are looks only: the cell under them is the ground a character stands on.
-Template Floating(const char* name, std::shared_ptr<engine::Mesh> mesh) {
-  return Template{.name = name, .build = [mesh](SceneObject& o) { AddLook(o, mesh, GetWorldLooks().world); }};
+Template Floating(std::string_view name, std::shared_ptr<engine::Mesh> mesh) {
+  return Template{.name = std::string(name),
+                  .build = [mesh](SceneObject& o) { AddLook(o, mesh, GetWorldLooks().world); }};
 }
 
 SceneObject& Vehicle(SceneObject& traffic, const char* name, const std::shared_ptr<engine::Mesh>& mesh, int paint,
@@ -103,8 +104,8 @@ struct WorldTemplates {
   Template treeSmall = Tree("TreeSmall", GetWorldLooks().treeSmall, {0.7f, 1.1f, 0.7f});
   Template treeTall = Tree("TreeTall", GetWorldLooks().treeTall, {0.75f, 1.6f, 0.75f});
   Template treeRound = Tree("TreeRound", GetWorldLooks().treeRound, {0.75f, 1.1f, 0.75f});
-  Template bigTree = Tree("Arbol1", GetWorldLooks().bigTree, {2.7f, 1.8f, 0.8f});
-  Template log = Floating("Tronco", GetWorldLooks().log);
+  Template bigTree = Tree(StandardLaneKinds::kBigTree, GetWorldLooks().bigTree, {2.7f, 1.8f, 0.8f});
+  Template log = Floating(StandardLaneKinds::kLog, GetWorldLooks().log);
   Template lilyPad = Floating("LilyPad", GetWorldLooks().lilyPad);
   std::array<Template, 4> traffic = {Traffic("TrafficEast", 0, false), Traffic("TrafficWest", 1, true),
                                      Traffic("TrafficEastYellow", 2, false), Traffic("TrafficWestPurple", 3, true)};

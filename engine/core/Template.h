@@ -12,6 +12,14 @@ namespace engine {
 
 class SceneObject;
 
+// A copy's name: its template's name followed by this suffix.
+inline constexpr std::string_view kCopySuffix = "(Clone)";
+// Whether `name` is that of a copy made from the template named `templateName`.
+constexpr bool IsCopyName(std::string_view name, std::string_view templateName) {
+  return name.size() == templateName.size() + kCopySuffix.size() && name.starts_with(templateName) &&
+         name.ends_with(kCopySuffix);
+}
+
 struct Template {
   std::string name;
   Vec3 position{0.0f};

@@ -337,7 +337,7 @@ SceneObject& World::CreateObject(std::string name, Transform* parent) {
 
 SceneObject& World::Instantiate(const Template& t, Transform* parent) {
   auto make = [&]() -> SceneObject& {
-    SceneObject& o = CreateObject(t.name + "(Clone)", parent);
+    SceneObject& o = CreateObject(t.name + std::string(kCopySuffix), parent);
     o.tag = t.tag;
     o.layer = t.layer;
     o.transform.SetLocalPlacement(t.position, t.rotation, t.scale);

@@ -17,7 +17,6 @@
 namespace Velloran {
 
 namespace {
-constexpr std::string_view kCloneSuffix = "(Clone)";
 constexpr const char* kWhiteSpace = " \t\n\r\f\v";
 
 // Blue for a player whose object's name holds a 1, red for any other.
@@ -40,8 +39,9 @@ std::string BuffPickup::DuplicateMessage(const std::string& playerName, const st
 }
 
 std::string BuffPickup::DisplayName(std::string copyName) {
-  for (auto at = copyName.find(kCloneSuffix); at != std::string::npos; at = copyName.find(kCloneSuffix, at)) {
-    copyName.erase(at, kCloneSuffix.size());
+  for (auto at = copyName.find(engine::kCopySuffix); at != std::string::npos;
+       at = copyName.find(engine::kCopySuffix, at)) {
+    copyName.erase(at, engine::kCopySuffix.size());
   }
   const auto first = copyName.find_first_not_of(kWhiteSpace);
   if (first == std::string::npos) return {};

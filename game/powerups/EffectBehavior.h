@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/Asset.h"
+#include "engine/core/Template.h"
 #include "engine/render/Texture.h"
 
 namespace Velloran {
@@ -39,7 +40,7 @@ class EffectBehavior : public engine::Asset {
   template <class T>
   static std::unique_ptr<EffectBehavior> CloneOf(const T& asset) {
     auto copy = std::make_unique<T>(asset);
-    copy->name += "(Clone)";
+    copy->name += engine::kCopySuffix;
     return copy;
   }
 };

@@ -5,6 +5,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
 #include "game/world/Playfield.h"
 #include "game/world/PowerUpSpawner.h"
 #include "game/world/TileGenerator.h"
@@ -46,7 +47,7 @@ void PlaceTree(TileGenerator& lane, const LaneDressing& d) {
 void CoverByBigTree(TileGenerator& lane, LaneDressing& d, float shift) {
   if (lane.Obstacles().empty()) return;
   engine::SceneObject* last = lane.Obstacles().back().Get();
-  if (!last || last->name != Kinds::kBigTreeCopy) return;
+  if (!last || !engine::IsCopyName(last->name, Kinds::kBigTree)) return;
   d.count += kBigTreeCount - 1;
   for (int covered = 0; covered < kBigTreeCount - 1; ++covered) lane.DressCoveredCell(++d.k);
   last->transform.Translate({shift, 0.0f, 0.0f});
@@ -104,7 +105,7 @@ void DressWaterCell(TileGenerator& lane, LaneDressing& d) {
   if (!InPlayfield(d.x)) return;
   if (d.count > Kinds::kMaxDeepCells - 1 || engine::Random::Range(0, 2) != 1) {
     engine::SceneObject* obstacle = lane.PlaceObstacle(Kinds::kWaterPool, {d.x, kWaterObstacleHeight, d.laneZ}, true);
-    if (obstacle && obstacle->name == Kinds::kLogCopy) {
+    if (obstacle && engine::IsCopyName(obstacle->name, Kinds::kLog)) {
       obstacle->transform.Translate(kLogShift);
       static const engine::Quat kLogTurn = engine::EulerDegrees(0.0f, kLogTurnDegrees, 0.0f);
       obstacle->transform.SetRotation(kLogTurn);

@@ -16,9 +16,10 @@ struct StandardLaneKinds {
   static constexpr const char* kCarPool = "CarPool";
   static constexpr const char* kGrassPool = "GrassPool";
   static constexpr const char* kWaterPool = "WaterPool";
-  // The copies the rules recognise by name: the big tree covers three cells, the log two.
-  static constexpr std::string_view kBigTreeCopy = "Arbol1(Clone)";
-  static constexpr std::string_view kLogCopy = "Tronco(Clone)";
+  // The templates whose copies the rules recognise by name: the big tree covers three cells,
+  // the log two.
+  static constexpr std::string_view kBigTree = "Arbol1";
+  static constexpr std::string_view kLog = "Tronco";
   static constexpr int kMaxDeepCells = 6;  // per water lane
 
   static LaneKind Road();   // one traffic object from kCarPool

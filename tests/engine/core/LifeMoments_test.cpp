@@ -590,3 +590,18 @@ TEST_F(LifeMomentsTest, ASubsystemFreedAtTheWorldsEndReadsAsAbsentToThoseFreedAf
   EXPECT_TRUE(LookingAtClose::sawCounter);
   EXPECT_FALSE(LookedAtClose::sawCounter);
 }
+
+// A copy is known by its template's name and the copy suffix, and by nothing looser.
+TEST_F(LifeMomentsTest, ACopyIsKnownByItsTemplatesNameExactly) {
+  const Template t{.name = "Arbol1"};
+  EXPECT_TRUE(IsCopyName(World().Instantiate(t).name, t.name));
+  struct Case {
+    const char* name;
+    bool copy;
+  };
+  for (const Case& c : {Case{"Arbol1(Clone)", true}, Case{"Arbol1", false}, Case{"Arbol1(Clone)(Clone)", false},
+                        Case{"XArbol1(Clone)", false}, Case{"Arbol(Clone)", false}, Case{"Arbol1 (Clone)", false},
+                        Case{"(Clone)", false}}) {
+    EXPECT_EQ(IsCopyName(c.name, "Arbol1"), c.copy) << c.name;
+  }
+}

@@ -13,6 +13,7 @@
 #include "game/world/ObstacleSpawnerManager.h"
 #include "game/world/ObstaclesSpawner.h"
 #include "game/world/PowerUpSpawner.h"
+#include "game/world/StandardLaneKinds.h"
 #include "game/world/TerrainGenerator.h"
 #include "game/world/TileGenerator.h"
 #include "tests/support/TestWorld.h"
@@ -37,9 +38,9 @@ class WorldSceneTest : public WorldTest {
     World().Build([&] {
       engine::SceneObject& m = World().CreateObject("Manager");
       made = &m.AddComponent<ObstacleSpawnerManager>();
-      AddSpawner(m, "CarPool", {&traffic}, size);
-      AddSpawner(m, "GrassPool", {&tree, &bigTree}, size);
-      AddSpawner(m, "WaterPool", {&pad, &log}, size);
+      AddSpawner(m, Velloran::StandardLaneKinds::kCarPool, {&traffic}, size);
+      AddSpawner(m, Velloran::StandardLaneKinds::kGrassPool, {&tree, &bigTree}, size);
+      AddSpawner(m, Velloran::StandardLaneKinds::kWaterPool, {&pad, &log}, size);
     });
     return *made;
   }
@@ -113,9 +114,9 @@ class WorldSceneTest : public WorldTest {
   }
 
   engine::Template tree{.name = "Tree"};
-  engine::Template bigTree{.name = "Arbol1"};
+  engine::Template bigTree{.name = std::string(Velloran::StandardLaneKinds::kBigTree)};
   engine::Template pad{.name = "Pad"};
-  engine::Template log{.name = "Tronco"};
+  engine::Template log{.name = std::string(Velloran::StandardLaneKinds::kLog)};
   engine::Template traffic{.name = "Traffic"};
   engine::Template pickup;
   engine::Template lane{.name = "Lane"};
