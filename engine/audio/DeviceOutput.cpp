@@ -1,6 +1,6 @@
 // The sound device through SDL: SDL's audio thread calls the mixer for every
 // buffer it needs. SDL converts our float stereo into whatever the device takes.
-#include <SDL.h>
+#include <SDL2/SDL.h>
 #include <fmt/format.h>
 
 #include "engine/audio/AudioOutput.h"

@@ -2,9 +2,9 @@
 // Private to the physics module: how a body meets a group of static colliders.
 //
 // The library's own way keeps a slot for every child of the group in each pair
-// and walks them all, twice a step, to refresh and to prune: a pool's group of
-// some hundred trees costs a body well over a thousand instructions a step for
-// the two or three children it touches. This one keeps only the children in
+// and walks them all, twice a step, to refresh and to prune, so a body pays for
+// every tree of a pool's group to meet the two or three it touches (the figures
+// are world_bench's). This one keeps only the children in
 // touch, in the order of their places in the group, and does everything else as
 // the library does, in the same order: the same children are tested and touched,
 // their manifolds made and dropped in the same sequence, so a step comes out the

@@ -2,7 +2,7 @@
 // The playfield's facts, in one place: the columns a character may stand on,
 // where the border trees stand, the width of a lane, and the physics layers
 // of everything in a match. Content sets the collision matrix from these
-// (content/world/Layers.cpp); game code and tests read them.
+// (content/world/LayerMatrix.cpp); game code and tests read them.
 namespace Playfield {
 
 inline constexpr int kFirstColumn = -9;   // hops outside [kFirstColumn, kLastColumn] are refused

@@ -1,7 +1,7 @@
 // Offscreen GL contexts, pixel read-back and PNG writing.
 #include "engine/render/gl/GlContext.h"
 
-#include <SDL.h>
+#include <SDL2/SDL.h>
 #include <stb_image_write.h>
 
 #include <cstdlib>

@@ -13,7 +13,7 @@
 // steady drawing allocates nothing.
 #include "engine/render/gl/GlRenderer.h"
 
-#include <SDL.h>
+#include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <cmath>
