@@ -85,6 +85,9 @@ SignalledRun RunUntilSignalled(const std::vector<std::string>& args, const std::
   const std::filesystem::path out = home / "signalled.txt";
   const pid_t pid = fork();
   if (pid == 0) {
+    // A shell that starts jobs in the background hands them SIGINT ignored, and an
+    // ignored signal stays ignored across exec: the run gets a player's defaults.
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) ::signal(s, SIG_DFL);
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) unsetenv(name);
     setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
     setenv("LANEHOP_DATA_DIR", (home / "data").c_str(), 1);
