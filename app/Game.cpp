@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <utility>
 
 #include "app/DeviceProfile.h"
@@ -21,16 +23,34 @@
 #include "engine/core/DataFolderLock.h"
 #include "engine/core/Version.h"
 #include "engine/platform/EventPump.h"
-#include "engine/services/GameServices.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowLoop.h"
 #include "engine/render/gl/FrameCapture.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/services/GameServices.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace app {
 
 namespace {
+
+// What a run uses from start to end. A page's frames come after RunGame has
+// returned (the browser calls them), so in a browser the run is never freed:
+// it lasts as long as the page.
+struct GameRun {
+  explicit GameRun(const LaunchOptions& o) : options(o) {}
+  LaunchOptions options;
+  ReplaySession replay;
+  std::optional<engine::World> world;
+  std::unique_ptr<engine::Window> window;
+  std::optional<engine::EventPump> events;
+  std::optional<engine::gl::GlRenderer> renderer;
+  std::optional<engine::WindowLoop> loop;
+};
 
 constexpr double kHeadlessDefaultSeconds = 3.0;
 constexpr int kScreenshotDefaultFrames = 30;
@@ -41,6 +61,9 @@ std::int64_t WallClockMs() {
 }
 
 bool HasDisplay() {
+#ifdef __EMSCRIPTEN__
+  return true;  // the page's canvas
+#endif
   auto set = [](const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
@@ -128,52 +151,76 @@ int RunHeadless(engine::World& world, const LaunchOptions& o, const ReplaySessio
   return 0;
 }
 
-int RunWindowed(engine::World& world, const LaunchOptions& o, const DeviceProfile& profile,
-                const ReplaySession& replay) {
+#ifdef __EMSCRIPTEN__
+// The page's safe area, from CSS env(safe-area-inset-*) in device pixels,
+// which its script keeps in Module.safeArea as the page changes shape.
+void ApplyPageSafeArea(engine::ScreenState& screen) {
+  const int top = EM_ASM_INT({ return Module.safeArea ? Module.safeArea.top : 0; });
+  const int bottom = EM_ASM_INT({ return Module.safeArea ? Module.safeArea.bottom : 0; });
+  const int left = EM_ASM_INT({ return Module.safeArea ? Module.safeArea.left : 0; });
+  const int right = EM_ASM_INT({ return Module.safeArea ? Module.safeArea.right : 0; });
+  screen.safeArea = {static_cast<float>(left), static_cast<float>(bottom),
+                     static_cast<float>(screen.width - left - right), static_cast<float>(screen.height - top - bottom)};
+}
+#endif
+
+int RunWindowed(GameRun& run, const DeviceProfile& profile) {
+  engine::World& world = *run.world;
+  const LaunchOptions& o = run.options;
   engine::WindowSettings settings;
   settings.fullscreen = o.fullscreen;
+#ifndef __EMSCRIPTEN__     // a page's canvas fills the page
   if (profile.isMobile) {  // a phone's shape, at a height that fits a desktop screen
     settings.height = 800;
     settings.width = 800 * profile.width / profile.height;
   }
+#endif
   std::string error;
-  auto window = engine::Window::Open(settings, error);
-  if (!window) return NoDisplay(error);
-  if (const std::string driver = window->VideoDriver(); IsInvisibleDriver(driver) && !AskedForDriver(driver)) {
+  run.window = engine::Window::Open(settings, error);
+  if (!run.window) return NoDisplay(error);
+  engine::Window& window = *run.window;
+  if (const std::string driver = window.VideoDriver(); IsInvisibleDriver(driver) && !AskedForDriver(driver)) {
     // SDL falls back to a driver that shows nothing when the display cannot be reached.
     return NoDisplay("the display could not be reached (SDL fell back to its " + driver + " video driver)");
   }
-  engine::EventPump events(window.get());
+  engine::EventPump& events = run.events.emplace(&window);
   // Players may add mappings for pads SDL does not know (SDL_GAMECONTROLLERCONFIG works too).
   events.LoadGamepadMappings((world.DataDir() / "gamecontrollerdb.txt").string());
-  engine::Log::Info(fmt::format("Video driver {}; GL renderer {}; GL {}", window->VideoDriver(), window->GlRenderer(),
-                                window->GlVersion()));
+  engine::Log::Info(fmt::format("Video driver {}; GL renderer {}; GL {}", window.VideoDriver(), window.GlRenderer(),
+                                window.GlVersion()));
   world.application.urlOpener = [](const std::string& url) { return engine::OpenUrlWithDesktop(url); };
 
-  engine::gl::GlRenderer renderer(ChooseRendererSettings(o));
+  engine::gl::GlRenderer& renderer = run.renderer.emplace(ChooseRendererSettings(o));
   // The programs are built while a scene loads (the first one has): never in a frame of play.
   renderer.Prepare();
   const engine::ListenerId prepare = world.onSceneLoaded.Join([&renderer](const std::string&) { renderer.Prepare(); });
-  engine::WindowLoop loop(world, *window, events);
-  loop.draw = [&] { renderer.Render(world, world.screen.width, world.screen.height); };
+  engine::WindowLoop& loop = run.loop.emplace(world, window, events);
+  loop.draw = [&world, &renderer] { renderer.Render(world, world.screen.width, world.screen.height); };
   loop.onScreenChanged = [&world, profile] {
     if (profile.isMobile) ApplyDeviceProfile(profile, world.screen, world.screen.width, world.screen.height);
+#ifdef __EMSCRIPTEN__
+    ApplyPageSafeArea(world.screen);
+#endif
   };
   engine::WindowLoopLimits limits;
   limits.frames = o.frames;
   limits.seconds = o.seconds;
-  if (ReplayPlayer* player = replay.Player()) {
+  if (ReplayPlayer* player = run.replay.Player()) {
     loop.frameTime = [player](double) { return player->NextFrame(); };
-    limits = {.frames = replay.Frames(), .seconds = -1.0};
-  } else if (replay.Recording()) {
+    limits = {.frames = run.replay.Frames(), .seconds = -1.0};
+  } else if (run.replay.Recording()) {
     // A stall (a window dragged, a machine asleep) is recorded as the longest frame a replay may hold.
     loop.frameTime = [](double measured) { return std::min(measured, ReplayLimits::kMaxFrameSeconds); };
   }
   events.Pump(world);  // gamepads present at start announce themselves
   engine::Log::Info("Devices: keyboard, mouse, " + events.DescribeGamepads());
-  loop.Run(limits);
+  loop.Run(limits);  // in a browser it never returns: the page runs the frames
   world.onSceneLoaded.Leave(prepare);
-  Finish(world, o, replay);
+  Finish(world, o, run.replay);
+  run.loop.reset();
+  run.renderer.reset();
+  run.events.reset();
+  run.window.reset();
   return 0;
 }
 
@@ -285,8 +332,15 @@ std::string SceneList(const engine::World& world) {
 
 }  // namespace
 
-int RunGame(const LaunchOptions& o) {
-  ReplaySession replay;
+int RunGame(const LaunchOptions& options) {
+#ifdef __EMSCRIPTEN__
+  GameRun& run = *new GameRun(options);  // the page's for good: see GameRun
+#else
+  auto owned = std::make_unique<GameRun>(options);
+  GameRun& run = *owned;
+#endif
+  const LaunchOptions& o = run.options;
+  ReplaySession& replay = run.replay;
   std::string replayError;
   if (!replay.Load(o, replayError)) {
     std::fprintf(stderr, "lanehop: %s\n", replayError.c_str());
@@ -314,7 +368,7 @@ int RunGame(const LaunchOptions& o) {
     std::fprintf(stderr, "lanehop: %s\n", replayError.c_str());
     return 1;
   }
-  engine::World world(wo);
+  engine::World& world = run.world.emplace(wo);
   world.log.showDebug = o.verbose;
   ApplyDeviceProfile(*profile, world.screen);
 
@@ -338,7 +392,7 @@ int RunGame(const LaunchOptions& o) {
   if (o.bot) world.GetSubsystem<content::AutoplayBot>().PlayEveryScene();
   world.OpenScene(scene);
   StartScriptedPresses(world, o.presses);
-  int code = windowed        ? RunWindowed(world, o, *profile, replay)
+  int code = windowed        ? RunWindowed(run, *profile)
              : o.Offscreen() ? RunScreenshot(world, o, replay)
                              : RunHeadless(world, o, replay);
   if (!audio.CloseOutput() && !o.audioOut.empty()) {  // completes a WAV file

@@ -3,8 +3,10 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <stdexcept>
 #include <streambuf>
@@ -77,11 +79,37 @@ bool ParseHex(const std::string& text, std::uint64_t& out) {
   return ec == std::errc() && end == text.data() + text.size();
 }
 
+// std::from_chars, also for floats where the library has none (the browser
+// build's libc++): strtod and strtof round correctly too, and the same digits
+// read as the same bits. What from_chars refuses (spaces, hex) is refused first.
+template <class T>
+std::from_chars_result FromChars(const char* first, const char* last, T& out) {
+#if defined(_LIBCPP_VERSION)
+  if constexpr (std::is_floating_point_v<T>) {
+    const std::string text(first, last);
+    if (text.empty() || text.find_first_not_of("0123456789.eE-+") != std::string::npos) {
+      return {first, std::errc::invalid_argument};
+    }
+    char* end = nullptr;
+    errno = 0;
+    const T value = std::is_same_v<T, float> ? std::strtof(text.c_str(), &end) : std::strtod(text.c_str(), &end);
+    if (end == text.c_str()) return {first, std::errc::invalid_argument};
+    if (errno == ERANGE) return {first + (end - text.c_str()), std::errc::result_out_of_range};
+    out = value;
+    return {first + (end - text.c_str()), std::errc()};
+  } else {
+    return std::from_chars(first, last, out);
+  }
+#else
+  return std::from_chars(first, last, out);
+#endif
+}
+
 // A whole token as a number; floats must be finite.
 template <class T>
 bool Number(std::string_view token, T& out) {
   if (token.empty() || token[0] == '+') return false;
-  const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), out);
+  const auto [end, ec] = FromChars(token.data(), token.data() + token.size(), out);
   if (ec != std::errc() || end != token.data() + token.size()) return false;
   if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);
   return true;

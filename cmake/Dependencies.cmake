@@ -1,4 +1,8 @@
 # Every third-party library comes from Debian's packages; nothing is downloaded.
+if(EMSCRIPTEN)
+  include(cmake/Web.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages lanehop needs, when they are missing.
 # As root it runs apt-get; otherwise it prints the one line to run and fails.
+# With --web, also those of the browser build (scripts/web-setup.sh).
 set -euo pipefail
 
 PACKAGES=(g++ cmake make ninja-build pkg-config
@@ -8,6 +9,11 @@ PACKAGES=(g++ cmake make ninja-build pkg-config
   libcli11-dev libfmt-dev libglm-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth
   libcpp-httplib-dev libssl-dev libpqxx-dev postgresql-15)
+# --web: also the browser build's toolchain, its test's browser, and what fetches source packages.
+if [ "${1:-}" = "--web" ]; then
+  PACKAGES+=(emscripten chromium dpkg-dev xz-utils)
+  command -v npm >/dev/null || PACKAGES+=(npm)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

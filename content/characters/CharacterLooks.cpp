@@ -1,10 +1,10 @@
 #include "content/characters/CharacterLooks.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 
 #include "content/characters/CharacterTuning.h"
+#include "engine/core/Compat.h"
 #include "engine/core/World.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/Renderer.h"

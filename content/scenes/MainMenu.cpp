@@ -76,6 +76,7 @@ MainPanel BuildMainPanel(World& world, Transform& safe) {
                                      {.position = {165, -210}, .size = {310, 110}}, {.fontSize = 36.0f});
   m.exit = &menus::MakeButton(world, p, "ExitButton", "Exit", {.position = {0, -345}, .size = {640, 100}},
                               {.fill = Palette::kDanger, .text = Palette::kText, .fontSize = 44.0f});
+  if (!Application::CanQuit()) m.exit->Object().SetActive(false);
   auto& version = menus::MakeLabel(
       world, p, "Version", "", {.anchor = {1.0f, 0.0f}, .position = {-170.0f, 40.0f}, .size = {300.0f, 50.0f}}, 30.0f);
   version.alignment = TextAlignment::Right;

@@ -15,6 +15,10 @@
 
 #include "engine/core/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -148,6 +152,16 @@ void AtomicFile::Commit() {
   }
   // The rename itself is durable only once the folder is synced.
   SyncDirectory(path_.has_parent_path() ? path_.parent_path() : std::filesystem::path("."));
+  KeepWrittenFiles();
+}
+
+void KeepWrittenFiles() {
+#ifdef __EMSCRIPTEN__
+  // The page's script copies the files, one copy at a time; it sees only renamed, whole files.
+  EM_ASM({
+    if (Module.lanehopKeepFiles) Module.lanehopKeepFiles();
+  });
+#endif
 }
 
 void WriteFileAtomic(const std::filesystem::path& path, std::string_view content, AtomicFile::Folder folder) {

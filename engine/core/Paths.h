@@ -51,6 +51,10 @@ class AtomicFile {
 // An AtomicFile holding `content`.
 void WriteFileAtomic(const std::filesystem::path& path, std::string_view content,
                      AtomicFile::Folder folder = AtomicFile::Folder::MakeMissing);
+// In a browser the files live in the page's memory: this copies what changed
+// to its lasting storage (IndexedDB), after each committed file and each
+// database commit, so that a closed tab keeps them. Elsewhere it does nothing.
+void KeepWrittenFiles();
 // Makes a rename or a removal in `dir` durable (fsync of the folder). False if it cannot.
 bool SyncDirectory(const std::filesystem::path& dir);
 // How many folder syncs this process has made (tests count them: one per save).

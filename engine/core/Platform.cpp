@@ -1,7 +1,11 @@
 #include "engine/core/Platform.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <cctype>
 #include <cerrno>
@@ -11,7 +15,9 @@
 #include "engine/core/Version.h"
 #include "engine/core/World.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace engine {
 
@@ -77,6 +83,13 @@ bool Application::OpenURL(std::string_view url) {
   return app.urlOpener(link);
 }
 
+#ifdef __EMSCRIPTEN__
+bool OpenUrlWithDesktop(const std::string& url) {
+  // In a page: a new tab that gets no hold on this one (window.open returns null then).
+  EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener,noreferrer'); }, url.c_str());
+  return true;
+}
+#else
 bool OpenUrlWithDesktop(const std::string& url) {
   // Arguments go straight to the program: nothing in the URL reaches a shell.
   std::string program = "xdg-open";
@@ -95,5 +108,6 @@ bool OpenUrlWithDesktop(const std::string& url) {
   }).detach();
   return true;
 }
+#endif
 
 }  // namespace engine

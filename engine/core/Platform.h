@@ -57,6 +57,14 @@ struct Application {
   // Accepts only http, https and mailto links and never goes through a shell.
   static bool OpenURL(std::string_view url);
   static void Quit();
+  // False in a browser: a page cannot close itself, so it shows no Exit.
+  static constexpr bool CanQuit() {
+#ifdef __EMSCRIPTEN__
+    return false;
+#else
+    return true;
+#endif
+  }
   static bool IsQuitRequested();
   static bool IsFocused();
   // The window reports focus changes here; listeners hear only real changes.
@@ -66,6 +74,7 @@ struct Application {
 // True for an http, https or mailto link without spaces or control characters.
 bool IsOpenableUrl(std::string_view url);
 // Opens a URL with xdg-open, started directly (no shell); false if it could not start.
+// In a browser it opens in a new tab.
 bool OpenUrlWithDesktop(const std::string& url);
 
 }  // namespace engine

@@ -15,10 +15,10 @@
 //
 // Awaitables have user-declared constructors on purpose: g++ 12 double-destroys
 // aggregate temporaries in co_await expressions.
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
+#include "engine/core/Compat.h"
 
 namespace engine {
 

@@ -134,6 +134,12 @@ void EventPump::HandleWindowEvent(const SDL_Event& e, World& world) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       ReportFocus(world, true);
       break;
+#ifdef __EMSCRIPTEN__
+    case SDL_WINDOWEVENT_HIDDEN:  // the page went behind another tab or app: as a lost focus
+      LetGoOfHeldInput();
+      ReportFocus(world, false);
+      break;
+#endif
     case SDL_WINDOWEVENT_MINIMIZED:
       minimised_ = true;
       Log::Info("Window minimised: drawing paused");

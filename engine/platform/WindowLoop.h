@@ -2,7 +2,7 @@
 // The windowed run: events, the world's frame on the real clock (drawn inside
 // it, at step 8, through the world's draw hook), the swap and frame pacing,
 // until the game quits or the window is closed; then the world shuts down the
-// normal way.
+// normal way. In a browser the page calls the frames, one per animation frame.
 #include <cstdint>
 #include <functional>
 
@@ -33,10 +33,18 @@ class WindowLoop {
   void Run(WindowLoopLimits limits = {});
 
  private:
+  bool Step();  // one frame; false once the run is over
+  void End();
+
   World& world_;
   Window& window_;
   EventPump& events_;
   FramePacer pacer_;
+  WindowLoopLimits limits_;
+  std::int64_t frame_ = 0;
+  double start_ = 0.0, last_ = 0.0;
+  int lastWidth_ = 0, lastHeight_ = 0;
+  bool drawable_ = false, drew_ = false;
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 
 #include "engine/core/FileCaps.h"
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 
 namespace engine {
 
@@ -278,6 +279,7 @@ bool LocalServiceStore::OpenOnce(bool& damaged, std::string& reason, int busyTim
       // A real write at every start: a folder or file that cannot take one shows now, not at the first report.
       db->exec("UPDATE meta SET value = value + 1 WHERE key = 'opens'");
       transaction.commit();
+      KeepWrittenFiles();
     }
     // A commit then waits for no disk flush (the game-over frame writes two), and a
     // crash of the game still loses nothing committed.
@@ -326,6 +328,7 @@ bool LocalServiceStore::RecordProgress(std::string_view achievementId, double pr
     upsert.bind(3, static_cast<int64_t>(nowMs));
     upsert.exec();
     transaction.commit();
+    KeepWrittenFiles();
     return true;
   } catch (const SQLite::Exception& e) {
     Log::Warning(fmt::format("Game services: the progress of \"{}\" could not be saved: {}; earlier records are kept",
@@ -348,6 +351,7 @@ std::optional<std::int64_t> LocalServiceStore::RecordScore(std::string_view lead
     insert.exec();
     const std::int64_t row = db_->getLastInsertRowid();
     transaction.commit();
+    KeepWrittenFiles();
     return row;
   } catch (const SQLite::Exception& e) {
     Log::Warning(fmt::format("Game services: the score {} for \"{}\" could not be saved: {}; earlier records are kept",
