@@ -218,8 +218,8 @@ void BM_MatchFrameAfter1040Lanes(benchmark::State& state) { Measure(state, 1040)
 BENCHMARK(BM_MatchFrameAfter1040Lanes)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 // The render data of the real scene's frame for its two cameras: the brains,
-// the particles and the visibility test (by lane group), run again after a
-// frame of play.
+// the particles, the visibility test (by lane group) and each camera's screen
+// effects, run again after a frame of play.
 void BM_RenderDataFrame(benchmark::State& state) {
   Match match(true);
   for (int i = 0; i < 300; ++i) match.Frame();
@@ -228,6 +228,7 @@ void BM_RenderDataFrame(benchmark::State& state) {
   for (auto _ : state) {
     rs.LateFrame();
     rs.Visibility();
+    for (const Camera* camera : rs.Cameras()) benchmark::DoNotOptimize(rs.EffectsFor(*camera));
   }
   state.counters["allocs/frame"] = static_cast<double>(bench::AllocationCount() - allocations) /
                                    static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));

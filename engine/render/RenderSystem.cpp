@@ -120,7 +120,10 @@ void RenderSystem::Add(VirtualCamera& v) { AddTo(virtualCameras_, v); }
 void RenderSystem::Remove(VirtualCamera& v) { RemoveFrom(virtualCameras_, v); }
 void RenderSystem::Add(CameraBrain& b) { AddTo(brains_, b); }
 void RenderSystem::Remove(CameraBrain& b) { RemoveFrom(brains_, b); }
-void RenderSystem::Add(PostProcessVolume& v) { AddTo(volumes_, v); }
+void RenderSystem::Add(PostProcessVolume& v) {
+  AddTo(volumes_, v);
+  byPriority_.reserve(volumes_.capacity());  // EffectsFor's copy never grows in a frame
+}
 void RenderSystem::Remove(PostProcessVolume& v) { RemoveFrom(volumes_, v); }
 
 std::span<Camera* const> RenderSystem::Cameras() {
@@ -267,9 +270,15 @@ void RenderSystem::Visibility() {
 }
 
 CameraEffects RenderSystem::EffectsFor(const Camera& camera) const {
+  // Lowest priority first, equal ones in the order they came. An insertion sort keeps that order as
+  // std::stable_sort does, without the buffer it takes from the heap at each call: the volumes are few.
   byPriority_.assign(volumes_.begin(), volumes_.end());
-  std::stable_sort(byPriority_.begin(), byPriority_.end(),
-                   [](const PostProcessVolume* a, const PostProcessVolume* b) { return a->priority < b->priority; });
+  for (std::size_t i = 1; i < byPriority_.size(); ++i) {
+    PostProcessVolume* v = byPriority_[i];
+    std::size_t j = i;
+    for (; j > 0 && v->priority < byPriority_[j - 1]->priority; --j) byPriority_[j] = byPriority_[j - 1];
+    byPriority_[j] = v;
+  }
   CameraEffects effects;
   for (const PostProcessVolume* v : byPriority_) {
     if (!((camera.volumeMask >> (v->Object().layer & 31)) & 1u)) continue;

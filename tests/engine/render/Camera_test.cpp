@@ -150,6 +150,46 @@ TEST_F(CameraTest, VolumesApplyToTheCamerasThatSeeTheirLayer) {
   EXPECT_FLOAT_EQ(rs.EffectsFor(a).vignetteIntensity, 0.0f);
 }
 
+// Volumes blend from the lowest priority up, each by its weight, so the order shows in the
+// result; equal priorities blend in the order the volumes came.
+TEST_F(CameraTest, VolumesBlendByPriorityAndEqualOnesInTheOrderTheyCame) {
+  struct Volume {
+    float priority, intensity, weight;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Volume> volumes;
+    float intensity;
+  };
+  const Case cases[] = {
+      {"the higher one registered first still blends last", {{1, 1.0f, 1.0f}, {0, 0.2f, 0.5f}}, 1.0f},
+      {"the higher one registered last", {{0, 0.2f, 0.5f}, {1, 1.0f, 1.0f}}, 1.0f},
+      {"equal priorities, first to last", {{0, 1.0f, 0.5f}, {0, 0.0f, 0.5f}}, 0.25f},
+      {"equal among others", {{2, 0.0f, 0.5f}, {0, 1.0f, 0.5f}, {0, 0.0f, 0.5f}, {-1, 0.8f, 1.0f}}, 0.225f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Camera& camera = MakeCamera({0, 0, 0});
+    camera.volumeMask = 1u << 8;
+    std::vector<SceneObject*> made;
+    for (const Volume& v : c.volumes) {
+      SceneObject& o = World().CreateObject("Volume");
+      o.layer = 8;
+      auto& volume = o.AddComponent<PostProcessVolume>();
+      auto profile = std::make_shared<PostProcessProfile>("Ink");
+      profile->vignette = Vignette{.intensity = v.intensity};
+      volume.sharedProfile = profile;
+      volume.priority = v.priority;
+      volume.weight = v.weight;
+      made.push_back(&o);
+    }
+    EXPECT_FLOAT_EQ(RenderSystem::Of(World()).EffectsFor(camera).vignetteIntensity, c.intensity);
+    for (SceneObject* o : made) World().Destroy(*o);
+    World().Destroy(camera.Object());
+    World().RunFrames(1);
+  }
+}
+
 }  // namespace
 
 namespace {
