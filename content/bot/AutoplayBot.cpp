@@ -45,7 +45,6 @@ std::string ControlPathOf(const Velloran::PlayerMovement& movement) {
 }  // namespace
 
 AutoplayBot::AutoplayBot(engine::World& world) : world_(world) {
-  found_.reserve(8);
   lanes_.reserve(64);
   traffic_.reserve(64);
 }
@@ -69,21 +68,22 @@ void AutoplayBot::ProcessInput() {
 // The characters and lanes of this frame; a new match brings new ones.
 void AutoplayBot::Refresh() {
   std::erase_if(players_, [](const Player& p) { return !p.character.Get(); });
-  found_.clear();
-  world_.FindAllWithTag("Player", found_);
-  for (engine::SceneObject* o : found_) {
-    const auto* movement = o->GetComponent<Velloran::PlayerMovement>();
+  // The active objects tagged "Player" that move as a player, in creation order.
+  for (Velloran::PlayerMovement* found : world_.ComponentsOfType(knownMovements_)) {
+    engine::SceneObject& o = found->Object();
+    if (!o.ActiveInHierarchy() || o.IsDestroyed() || !o.CompareTag("Player")) continue;
+    const auto* movement = o.GetComponent<Velloran::PlayerMovement>();
     const bool known =
-        std::any_of(players_.begin(), players_.end(), [o](const Player& p) { return p.character.Get() == o; });
-    if (!movement || known) continue;
+        std::any_of(players_.begin(), players_.end(), [&o](const Player& p) { return p.character.Get() == &o; });
+    if (movement != found || known) continue;
     std::string path = ControlPathOf(*movement);
     if (!path.empty()) players_.push_back({.character = o, .controlPath = std::move(path)});
   }
   lanes_.clear();
   traffic_.clear();
   if (players_.empty()) return;
-  world_.FindObjectsOfType(lanes_);
-  world_.FindObjectsOfType(traffic_);
+  world_.FindObjectsOfType(lanes_, knownLanes_);
+  world_.FindObjectsOfType(traffic_, knownTraffic_);
 }
 
 void AutoplayBot::Play(Player& p, Velloran::PlayerMovement& movement) {
@@ -207,7 +207,7 @@ void AutoplayBot::ReplayAtGameOver() {
     gameOverSince_ = -1.0;
     return;
   }
-  const auto* screen = world_.FindObjectOfType<UIGameOver>();
+  const auto* screen = world_.FindObjectOfType(knownGameOver_);
   const engine::Button* retry = screen ? screen->retryButton.Get() : nullptr;
   const auto* rect = retry ? retry->Object().GetComponent<engine::RectTransform>() : nullptr;
   // The panel's buttons stand ready (hidden) all match long: the screen counts from its showing.

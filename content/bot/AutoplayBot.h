@@ -17,17 +17,14 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/Subsystem.h"
-
-namespace engine {
-class World;
-class SceneObject;
-}  // namespace engine
+#include "engine/core/World.h"
 
 namespace Velloran {
 class PlayerMovement;
 class TileGenerator;
 }  // namespace Velloran
 class MovableObstacleBehaviour;
+class UIGameOver;
 
 namespace content {
 
@@ -68,9 +65,17 @@ class AutoplayBot final : public engine::Subsystem {
   bool PickupOnLane(float z, float x, float& pickupX) const;
   void ReplayAtGameOver();
 
+  // The bot looks every frame: each kind it looks for is walked for again only
+  // when the world's components changed.
+  template <class T>
+  using Known = engine::World::KnownComponents<T>;
+
   engine::World& world_;
   std::vector<Player> players_;
-  std::vector<engine::SceneObject*> found_;
+  Known<Velloran::PlayerMovement> knownMovements_;
+  Known<Velloran::TileGenerator> knownLanes_;
+  Known<MovableObstacleBehaviour> knownTraffic_;
+  Known<UIGameOver> knownGameOver_;
   std::vector<Velloran::TileGenerator*> lanes_;
   std::vector<MovableObstacleBehaviour*> traffic_;
   double gameOverSince_ = -1.0;

@@ -256,6 +256,7 @@ void World::FireTimers() {
 // ---- life moments -----------------------------------------------------------
 
 void World::OnAttached(Component& c) {
+  ++componentsVersion_;
   SceneObject& o = *c.owner_;
   if (o.destroyed_) {
     c.destroyed_ = true;
@@ -542,6 +543,7 @@ void World::FreeMarked() {
     std::erase_if(owner.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
   }
   std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->dying_; });
+  if (!dyingObjects_.empty() || !dyingComponents_.empty()) ++componentsVersion_;
   dyingObjects_.clear();
   dyingComponents_.clear();
 }

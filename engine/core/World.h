@@ -111,6 +111,32 @@ class World {
       }
     }
   }
+  // For a caller that looks for a kind every frame: the kind's components, whatever
+  // their state, in the order FindObjectsOfType meets them. The world's objects are
+  // walked for them again only once a component has been added or freed since.
+  template <class T>
+  struct KnownComponents {
+    std::vector<T*> all;
+    std::uint64_t version = 0;  // the world's component version they were found at
+  };
+  template <class T>
+  std::span<T* const> ComponentsOfType(KnownComponents<T>& known) const {
+    return Known(known);
+  }
+  // As FindObjectsOfType, and the same result, by way of what `known` holds.
+  template <class T>
+  void FindObjectsOfType(std::vector<T*>& out, KnownComponents<T>& known) const {
+    for (T* t : Known(known)) {
+      if (Findable(*t)) out.push_back(t);
+    }
+  }
+  template <class T>
+  T* FindObjectOfType(KnownComponents<T>& known) const {
+    for (T* t : Known(known)) {
+      if (Findable(*t)) return t;
+    }
+    return nullptr;
+  }
   std::span<Transform* const> Roots() const { return roots_; }
   std::size_t ObjectCount() const { return objects_.size(); }
 
@@ -189,6 +215,22 @@ class World {
     std::function<void(World&)> build;
   };
 
+  template <class T>
+  const std::vector<T*>& Known(KnownComponents<T>& known) const {
+    if (known.version == componentsVersion_) return known.all;
+    known.all.clear();
+    for (const auto& o : objects_) {
+      for (const auto& c : o->components_) {
+        if (auto* t = SceneObject::As<T>(c.get())) known.all.push_back(t);
+      }
+    }
+    known.version = componentsVersion_;
+    return known.all;
+  }
+  static bool Findable(const Component& c) {
+    return c.enabled_ && !c.destroyed_ && c.owner_->activeInHierarchy_ && !c.owner_->destroyed_;
+  }
+
   // life moments
   void CreateComponent(Component& c);
   void ActivateComponent(Component& c);
@@ -246,6 +288,7 @@ class World {
   std::filesystem::path dataDir_;
 
   std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
+  std::uint64_t componentsVersion_ = 1;                // counts components added and frees
   ChildList roots_;
   std::uint64_t nextCreationIndex_ = 1;
 

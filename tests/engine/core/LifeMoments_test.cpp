@@ -507,6 +507,55 @@ TEST_F(LifeMomentsTest, FindObjectOfTypeLooksAtEveryComponentOfAnObject) {
   EXPECT_EQ(World().FindObjectOfType<Recorder>(), nullptr);
 }
 
+// A caller that keeps what it found gets what a fresh walk gets, whatever changed in between:
+// components added (also to an older object), switched off, deactivated, destroyed and freed.
+TEST_F(LifeMomentsTest, KnownComponentsFindWhatAWalkOfEveryObjectFinds) {
+  engine::World::KnownComponents<Recorder> known;
+  std::vector<SceneObject*> made;
+  auto make = [&](const char* name) {
+    SceneObject& o = World().CreateObject(name);
+    o.AddComponent<Recorder>().logFrames = false;
+    made.push_back(&o);
+    return &o;
+  };
+  SceneObject* a = make("a");
+  SceneObject* b = make("b");
+  SceneObject* c = make("c");
+  SceneObject& plain = World().CreateObject("plain");
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"as made", [] {}},
+      {"one deactivated", [&] { b->SetActive(false); }},
+      {"one switched off", [&] { a->GetComponent<Recorder>()->SetEnabled(false); }},
+      {"both back", [&] {
+         b->SetActive(true);
+         a->GetComponent<Recorder>()->SetEnabled(true);
+       }},
+      {"one added to an older object", [&] { plain.AddComponent<Recorder>().logFrames = false; }},
+      {"a second one on an object", [&] { b->AddComponent<Recorder>().logFrames = false; }},
+      {"a component destroyed", [&] { World().Destroy(*b->GetComponent<Recorder>()); }},
+      {"and freed", [&] { World().RunFrames(1); }},
+      {"an object destroyed", [&] { World().Destroy(*a); }},
+      {"and freed, a new one made", [&] {
+         World().RunFrames(1);
+         make("d");
+       }},
+      {"every one destroyed and freed", [&] {
+         for (SceneObject* o : {b, c, &plain}) World().Destroy(*o);
+         World().Destroy(*made.back());
+         World().RunFrames(1);
+       }},
+  };
+  for (const auto& [name, step] : steps) {
+    SCOPED_TRACE(name);
+    step();
+    std::vector<Recorder*> walked, kept;
+    World().FindObjectsOfType(walked);
+    World().FindObjectsOfType(kept, known);
+    EXPECT_EQ(kept, walked);
+    EXPECT_EQ(World().FindObjectOfType(known), World().FindObjectOfType<Recorder>());
+  }
+}
+
 }  // namespace
 
 namespace {
