@@ -9,7 +9,6 @@
 
 #include "engine/core/Math.h"
 #include "engine/physics/Collision.h"
-#include "engine/physics/GroupCollision.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -115,7 +114,6 @@ struct PhysicsWorld::Impl {
 
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
-  GroupCollision::Registration groupCollision{dispatcher, config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   SteppedWorld dynamics{*this, dispatcher, broadphase, solver, config};
