@@ -381,6 +381,7 @@ int RunGame(const LaunchOptions& options) {
   }
   LogStartup(world, o, scene, wo.seed, wo.logFile);
   auto& audio = world.GetSubsystem<engine::AudioEngine>();
+  audio.KeepBanksIn(engine::ResolveCacheDir() / "banks");  // the synthesised music, built once per build
   // A played game sounds through the device (silent, with a log line, without one).
   if (!audio.OpenOutput(o.audioOut, windowed) && !o.audioOut.empty()) {
     std::fprintf(stderr, "lanehop: cannot write the sound to '%s'\n", o.audioOut.c_str());

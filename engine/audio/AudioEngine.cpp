@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <map>
 #include <mutex>
 #include <utility>
 
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/BankCache.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/Mixer.h"
 #include "engine/core/Log.h"
@@ -68,7 +70,18 @@ std::shared_ptr<const BuiltBank> BuildBank(const std::string& bankName, SoundBan
       continue;
     }
     int mended = 0;
+    // A look for any sample out of -1..1 first, on the bits: a magnitude above 1's (an
+    // infinity and a NaN are above it too). The compiler does it several samples a step,
+    // where a bank of many seconds of music is read at start-up.
+    std::int32_t out = 0;
+    for (const float x : s.samples) {
+      std::int32_t bits;
+      std::memcpy(&bits, &x, sizeof bits);
+      out |= static_cast<std::int32_t>((bits & 0x7fffffff) > 0x3f800000);
+    }
+    const bool anyOut = out != 0;
     for (float& x : s.samples) {
+      if (!anyOut) break;
       if (!std::isfinite(x)) {
         x = 0.0f;
         ++mended;
@@ -201,7 +214,13 @@ bool AudioEngine::LoadBank(const SoundBank& bank) {
   if (!b.built) {
     try {
       SoundBankDefinition def;
-      if (b.build) b.build(def);
+      const BankCache cache(bankCacheDir_, bankCacheDir_.empty() ? std::string() : ProgramBuildId());
+      if (std::optional<SoundBankDefinition> kept = b.shared ? cache.Read(b.name) : std::nullopt) {
+        def = std::move(*kept);
+      } else {
+        if (b.build) b.build(def);
+        if (b.shared) cache.Write(b.name, def);
+      }
       b.built = BuildBank(b.name, def);
     } catch (const std::exception& e) {
       Log::Error(fmt::format("Sound bank \"{}\" failed to build: {}", b.name, e.what()));

@@ -53,6 +53,10 @@ class AudioEngine final : public Subsystem {
   // Loads a registered bank once; later loads of it do nothing and succeed.
   bool LoadBank(const SoundBank& bank);
   bool IsBankLoaded(const SoundBank& bank) const;
+  // Keeps the definitions of shared banks in `dir` between runs (empty, the default: nowhere).
+  // A shared bank that an earlier run of this same program built is read back, the same to
+  // the last bit, instead of being built again.
+  void KeepBanksIn(std::filesystem::path dir) { bankCacheDir_ = std::move(dir); }
 
   // ---- events, switches, parameters
   // Starts the event on `object`; the id is 0 when nothing plays.
@@ -141,6 +145,7 @@ class AudioEngine final : public Subsystem {
   std::unique_ptr<AudioOutput> output_;
   bool outputFailed_ = false;
   std::vector<std::unique_ptr<LoadedBank>> banks_;
+  std::filesystem::path bankCacheDir_;
   std::unordered_map<std::uint32_t, const EventInfo*> events_;  // of every loaded bank
   std::vector<VoiceSlot> voices_;
   std::vector<Instance> instances_;

@@ -18,5 +18,7 @@ inline constexpr std::uint64_t kMaxVariableFileBytes = 64 * kKiB;
 inline constexpr std::uint64_t kMaxServicesDatabaseBytes = 64 * kMiB;
 // gamecontrollerdb.txt: the community's whole mapping list is under 1 MiB.
 inline constexpr std::uint64_t kMaxGamepadMappingsFileBytes = 4 * kMiB;
+// A kept sound bank (the cache's banks/*.bank): the synthesised sounds and music, about 11 MiB.
+inline constexpr std::uint64_t kMaxSoundBankFileBytes = 64 * kMiB;
 
 }  // namespace engine

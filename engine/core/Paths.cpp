@@ -54,6 +54,8 @@ std::filesystem::path ResolveDataDir(std::string_view overrideDir) {
 
 std::filesystem::path ResolveStateDir() { return XdgDir("XDG_STATE_HOME", ".local/state"); }
 
+std::filesystem::path ResolveCacheDir() { return XdgDir("XDG_CACHE_HOME", ".cache"); }
+
 std::optional<std::string> OutputPathProblem(const std::filesystem::path& path) {
   namespace fs = std::filesystem;
   std::error_code ec;

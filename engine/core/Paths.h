@@ -15,6 +15,8 @@ namespace engine {
 std::filesystem::path ResolveDataDir(std::string_view overrideDir = {});
 // $XDG_STATE_HOME/lanehop, else ~/.local/state/lanehop (the log file goes there).
 std::filesystem::path ResolveStateDir();
+// $XDG_CACHE_HOME/lanehop, else ~/.cache/lanehop: what can be made again, kept to start sooner.
+std::filesystem::path ResolveCacheDir();
 
 // Why `path` cannot take an output file, or nothing if it can: it exists and is
 // not a regular file (a folder, a device, a FIFO: never replaced), or its folder
