@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/CameraBrain.h"
 #include "engine/render/PostProcess.h"
+#include "engine/render/RenderSystem.h"
 
 namespace content {
 
@@ -18,6 +19,8 @@ namespace {
 
 const engine::Vec3 kFollowDamping{0.35f, 0.25f, 0.3f};  // seconds: smooth, yet a hop is followed at once
 const engine::Color kBackground{0.40f, 0.66f, 0.86f, 1.0f};
+// Between the halves, and over a half whose player is out until the other view has widened over it.
+const engine::Color kUncovered{0.18f, 0.27f, 0.38f, 1.0f};
 constexpr float kVignetteSmoothness = 0.45f;
 
 std::uint32_t OwnViewMask(int player) {
@@ -51,6 +54,7 @@ engine::SceneObject& BuildPlayerView(engine::World& world, engine::SceneObject& 
   const engine::ScreenState& screen = world.screen;
   camera.rect = PlayerViewport(player, players, screen.height > screen.width);
   camera.backgroundColor = kBackground;
+  engine::RenderSystem::Of(world).uncoveredColor = kUncovered;
   camera.depth = static_cast<float>(player);
   camera.cullingMask = OwnViewMask(player);
   camera.volumeMask = OwnViewMask(player);

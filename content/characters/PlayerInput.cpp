@@ -59,7 +59,52 @@ engine::InputAction& SinglePlayerAction() {
   return *action;
 }
 
+// Up, left, down, right: the order the keys stand in on a keyboard's left hand.
+constexpr int kHandOrder[4] = {0, 2, 1, 3};
+
+std::string KeysHint(const InputBinding& keys) {
+  if (keys.keys == DefaultKeys(1).keys) return "\u2191 \u2190 \u2193 \u2192";
+  std::string text;
+  for (int d : kHandOrder) {
+    std::string name(engine::KeyName(keys.keys[static_cast<std::size_t>(d)]));
+    if (const auto at = name.find(" Arrow"); at != std::string::npos) name.erase(at);
+    text += (text.empty() ? "" : " ") + name;
+  }
+  return text;
+}
+
+std::string ButtonsHint(const InputBinding& buttons) {
+  if (buttons.buttons == InputBinding::DirectionPad().buttons) return "D-pad or stick";
+  std::string text = "stick or";
+  for (int d : kHandOrder)
+    text += " " + std::string(engine::GamepadButtonName(buttons.buttons[static_cast<std::size_t>(d)]));
+  return text;
+}
+
 }  // namespace
+
+std::string MoveHint(int player, int players, bool touch, bool pad) {
+  if (touch) return "Swipe or tap";
+  std::string text;
+  const engine::InputAction& action = MoveAction(player, players);
+  for (const InputBinding& b : action.Bindings()) {
+    if (b.kind == engine::BindingKind::Keys) text += (text.empty() ? "" : " or ") + KeysHint(b);
+  }
+  if (pad) {
+    const InputBinding& buttons = PlayerAction(players <= 1 ? 0 : player).Bindings()[kPlayerButtonsBinding];
+    text += (text.empty() ? "" : " \u00b7 ") + ButtonsHint(buttons);
+  }
+  return text;
+}
+
+void RestoreDefaultMoveBindings() {
+  for (int p = 0; p < 2; ++p) {
+    engine::InputAction& action = PlayerAction(p);
+    action.SetBinding(kPlayerKeysBinding, DefaultKeys(p));
+    action.SetBinding(kPlayerButtonsBinding, InputBinding::DirectionPad());
+  }
+  if (engine::Input::System().FindAction(kSinglePlayerMoveAction)) SinglePlayerAction();
+}
 
 engine::InputAction& MoveAction(int player, int players) {
   if (players <= 1) return SinglePlayerAction();

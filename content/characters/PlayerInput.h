@@ -12,6 +12,7 @@
 // a match starts: rebinding "Player1/Move" or "Player2/Move" rebinds the
 // one-player match too.
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -33,5 +34,14 @@ inline constexpr std::size_t kPlayerButtonsBinding = 2;
 // The move action of `player` (0 or 1) in a match of `players` (1 or 2),
 // made on first use with its default bindings.
 engine::InputAction& MoveAction(int player, int players);
+// Puts the game's own keys and gamepad buttons back on both players' actions
+// (and so on the one-player action, if it was made).
+void RestoreDefaultMoveBindings();
+
+// How `player` moves in a match of `players`, in the keys and buttons bound
+// now: "W A S D", the arrows, "W A S D or \u2191 \u2190 \u2193 \u2192" alone; with
+// "D-pad or stick" (or the buttons put in the d-pad's place) when `pad`; on a
+// touch screen "Swipe or tap".
+std::string MoveHint(int player, int players, bool touch, bool pad);
 
 }  // namespace content

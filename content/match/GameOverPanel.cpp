@@ -32,6 +32,9 @@ const Color kCardColor{0.10f, 0.11f, 0.16f, 0.92f};
 const Color kDimColor{0.0f, 0.0f, 0.0f, 0.45f};
 const Color kButtonColor{0.98f, 0.78f, 0.22f, 1.0f};
 const Color kButtonTextColor{0.12f, 0.12f, 0.16f, 1.0f};
+const Color kScoreOutline{0.06f, 0.07f, 0.12f, 0.85f};
+constexpr float kScoreOutlineWidth = 3.0f;
+const Vec2 kOutScoreOffset{-120.0f, -24.0f};  // from the top right corner, clear of the pause button
 
 SceneObject& UiChild(SceneObject& parent, const char* name, Vec2 anchorMin, Vec2 anchorMax) {
   auto& o = parent.GetWorld().CreateObject(name, &parent.transform);
@@ -89,12 +92,24 @@ UIScoreControl& BuildScoreBoard(SceneObject& canvas, const std::vector<SceneObje
     label.bold = true;
     label.alignment = TextAlignment::TopLeft;
     label.color = characters.size() > 1 ? SkinColor(static_cast<int>(p)) : Color::White();
+    // A dark rim: the blue score reads over water, the white one over a pale lane.
+    label.outlineColor = kScoreOutline;
+    label.outlineWidth = kScoreOutlineWidth;
     label.SetText("0");
-    // However a character goes, its label stays as it was (the score, and the leader's size) but fades.
+    // However a character goes, its label keeps the score and the leader's size but fades, and
+    // steps aside to the top right corner, out of the middle of the view that widens over its half.
     auto* checker = characters[p] ? characters[p]->GetComponent<Velloran::HeighChecker>() : nullptr;
     if (checker && characters.size() > 1) {
-      checker->onBeforeDestroy.Join([out = Ref<TextLabel>(label)] {
-        if (TextLabel* l = out.Get()) l->color.a = kOutScoreAlpha;
+      const Vec2 topRight{safe.XMax(), safe.YMax()};
+      checker->onBeforeDestroy.Join([out = Ref<TextLabel>(label), topRight] {
+        TextLabel* l = out.Get();
+        if (!l) return;
+        l->color.a = kOutScoreAlpha;
+        l->alignment = TextAlignment::TopRight;
+        RectTransform* r = l->GetRectTransform();
+        r->SetAnchors(topRight, topRight);
+        r->pivot = {1.0f, 1.0f};
+        r->anchoredPosition = kOutScoreOffset;
       });
     }
     control.scores.push_back(

@@ -3,6 +3,7 @@
 // shared accent material and the music.
 #include <memory>
 
+#include "content/match/ControlsHint.h"
 #include "content/match/DeathShow.h"
 #include "content/match/GameOverPanel.h"
 #include "content/match/MatchContent.h"
@@ -74,6 +75,11 @@ void BuildMatchPart(GameplayScene& scene) {
   }
   UIScoreControl& board = match::BuildScoreBoard(*scene.canvas, scene.characters, views);
   screen.turnOffObjects.push_back(board.Object());
+  for (int p = 0; p < scene.players && p < static_cast<int>(views.size()); ++p) {
+    match::ControlsHint& hint = match::BuildControlsHint(*scene.canvas, scene.characters[static_cast<std::size_t>(p)],
+                                                         p, scene.players, views[static_cast<std::size_t>(p)]);
+    screen.turnOffObjects.push_back(hint.Object());
+  }
 }
 
 }  // namespace content

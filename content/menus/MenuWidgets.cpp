@@ -120,13 +120,14 @@ Slider& MakeSlider(World& world, Transform& parent, const char* name, std::strin
 
   SceneObject& track = world.CreateObject("Slider", &row.transform);
   auto& trackRect = track.AddComponent<RectTransform>();
-  trackRect.SetAnchors({0.4f, 0.3f}, {1.0f, 0.7f});
+  trackRect.SetAnchors({0.4f, 0.3f}, {0.86f, 0.7f});
   trackRect.sizeDelta = {0.0f, 0.0f};
   auto& trackImage = track.AddComponent<Image>();
   trackImage.sprite = RoundedSprite();
   trackImage.color = {1.0f, 1.0f, 1.0f, 0.25f};
   SceneObject& fill = world.CreateObject("Fill", &track.transform);
   auto& fillRect = fill.AddComponent<RectTransform>();
+  fillRect.SetAnchors({0.0f, 0.0f}, {0.0f, 1.0f});  // the whole track's height; the slider sets its width
   fillRect.sizeDelta = {0.0f, 0.0f};
   auto& fillImage = fill.AddComponent<Image>();
   fillImage.sprite = RoundedSprite();
@@ -139,9 +140,19 @@ Slider& MakeSlider(World& world, Transform& parent, const char* name, std::strin
   handleImage.sprite = RoundedSprite();
   handleImage.color = Palette::kButton;
   handleImage.raycastTarget = false;
+  SceneObject& value = world.CreateObject("Value", &row.transform);
+  auto& valueRect = value.AddComponent<RectTransform>();
+  valueRect.SetAnchors({0.88f, 0.0f}, {1.0f, 1.0f});
+  valueRect.sizeDelta = {0.0f, 0.0f};
+  auto& valueLabel = value.AddComponent<TextLabel>();
+  valueLabel.fontSize = 34.0f;
+  valueLabel.bold = true;
+  valueLabel.alignment = TextAlignment::Right;
+  valueLabel.color = Palette::kMuted;
   auto& slider = track.AddComponent<Slider>();
   slider.fillRect = fillRect;
   slider.handleRect = handleRect;
+  slider.valueLabel = valueLabel;
   slider.SetValueWithoutNotify(initial);
   return slider;
 }

@@ -30,6 +30,7 @@ using menus::Palette;
 constexpr int kPauseCanvasOrder = 50;   // over the match's labels, under the toasts and the fade
 constexpr int kSwipeCanvasOrder = -10;  // under every other canvas: a button always wins the press
 constexpr float kSwipeRange = 50.0f;
+constexpr float kShadeBleed = 4000.0f;  // canvas units the pause's shade reaches beyond its panel
 
 const std::vector<menus::ControlRow>& PauseControlRows(int players) {
   // Alone, a player moves with either keyboard layout and player 1's gamepad buttons: the
@@ -89,7 +90,10 @@ void BuildPausePanel(GameplayScene& scene) {
   UIPopup& popup = menus::MakePanel(world, safe.transform, "PausePanel", false, true);
   Transform& p = popup.GetTransform();
   SceneObject& shade = world.CreateObject("Shade", &p);
-  shade.AddComponent<RectTransform>().Stretch();
+  // Past the safe area on every side, over a notch's band and a home bar too: the whole screen dims.
+  auto& shadeRect = shade.AddComponent<RectTransform>();
+  shadeRect.Stretch();
+  shadeRect.sizeDelta = {kShadeBleed, kShadeBleed};
   shade.AddComponent<Image>().color = {0.0f, 0.0f, 0.0f, 0.35f};  // and it takes the presses meant for the play area
   menus::MakeCard(world, p, {.position = {0, -10}, .size = {1000, 940}});
   menus::MakeLabel(world, p, "Title", "Paused", {.position = {0, 390}, .size = {900, 110}}, 80.0f, true);

@@ -14,6 +14,7 @@ namespace content::menus {
 namespace {
 constexpr float kInitialVolume = 0.8f;  // shown until a volume is stored
 constexpr float kRowHeight = 64.0f;
+constexpr float kSliderStep = 90.0f;  // from one slider to the next, and on to the controls
 constexpr float kKeyWidth = 150.0f;
 constexpr float kTitleWidth = 220.0f;
 constexpr float kPadIndent = 24.0f;
@@ -39,12 +40,12 @@ SettingsWidgets BuildVolumesAndControls(World& world, Transform& parent, float t
   }
   w.music =
       &MakeSlider(world, parent, "MusicVolume", "Music", {.position = {0, top}, .size = {820, 80}}, kInitialVolume);
-  w.sfx = &MakeSlider(world, parent, "SfxVolume", "Effects", {.position = {0, top - 100}, .size = {820, 80}},
+  w.sfx = &MakeSlider(world, parent, "SfxVolume", "Effects", {.position = {0, top - kSliderStep}, .size = {820, 80}},
                       kInitialVolume);
 
   SceneObject& controls = world.CreateObject("Controls", &parent);
   auto& rect = controls.AddComponent<RectTransform>();
-  rect.anchoredPosition = {0.0f, top - 200.0f};
+  rect.anchoredPosition = {0.0f, top - 2.0f * kSliderStep};
   rect.sizeDelta = {0.0f, 0.0f};
   auto& bindings = controls.AddComponent<UIKeyBindings>();
   w.bindings = &bindings;
@@ -91,6 +92,16 @@ SettingsWidgets BuildVolumesAndControls(World& world, Transform& parent, float t
       y -= kRowHeight * 0.2f;
     }
   }
+  // Under the rows: what to press while a place waits, and the way back to the game's own controls.
+  const float right = -left;
+  auto& prompt = MakeLabel(world, c, "Prompt", "", {.position = {left + 290.0f, y - 20.0f}, .size = {580, 56}}, 28.0f);
+  prompt.alignment = TextAlignment::Left;
+  prompt.color = Palette::kFocus;
+  bindings.prompt = prompt;
+  w.reset = &MakeButton(world, c, "ResetControls", "Reset controls",
+                        {.position = {right - 140.0f, y - 20.0f}, .size = {280, 60}}, {.fontSize = 28.0f});
+  bindings.resetButton = *w.reset;
+  bindings.restoreDefaults = RestoreDefaultMoveBindings;
   return w;
 }
 

@@ -2,7 +2,8 @@
 // What the settings panel and the pause panel show alike: the two volume
 // sliders and the controls, a row of rebindable places per keyboard layout
 // and per gamepad's direction buttons of the move actions, a gamepad row with
-// the action's stick in words under it.
+// the action's stick in words under it, a prompt while a place waits for its
+// key, and a button that puts the game's own controls back.
 #include <cstddef>
 #include <vector>
 
@@ -10,6 +11,7 @@ namespace engine {
 class World;
 class Transform;
 class Slider;
+class Button;
 }  // namespace engine
 class UIKeyBindings;
 
@@ -27,6 +29,7 @@ struct SettingsWidgets {
   engine::Slider* music = nullptr;
   engine::Slider* sfx = nullptr;
   UIKeyBindings* bindings = nullptr;
+  engine::Button* reset = nullptr;  // "Reset controls"
 };
 
 // The layouts of the two players, as the menu's settings show them.

@@ -2,6 +2,7 @@
 
 #include "content/audio/GameAudio.h"
 #include "content/characters/CharacterLooks.h"
+#include "content/characters/PlayerInput.h"
 #include "content/match/MatchContent.h"
 #include "content/menus/AttractDemo.h"
 #include "content/menus/AttractTuning.h"
@@ -20,6 +21,7 @@
 #include "game/display/VersionViewer.h"
 #include "game/menus/UIAttractMode.h"
 #include "game/menus/UICredits.h"
+#include "game/menus/UIKeyBindings.h"
 #include "game/menus/UIMainMenu.h"
 #include "game/menus/UIMainMenuPlay.h"
 #include "game/menus/UIMainMenuSettings.h"
@@ -136,6 +138,30 @@ void ClaimPadOnSelect(UISelectionHold& avatar, int player) {
   });
 }
 
+// Over an avatar, how that player moves, in the keys and buttons bound when
+// the menu starts and after every rebinding.
+class MoveHintLabel final : public Component {
+ public:
+  Ref<TextLabel> label;
+  int player = 0;
+  void Refresh() {
+    if (TextLabel* l = label.Get()) l->SetText(MoveHint(player, 2, GetWorld().screen.isMobile, true));
+  }
+
+ protected:
+  void BeforeFirstFrame() override { Refresh(); }  // the saved bindings are loaded by then
+};
+
+void AddMoveHint(World& world, Transform& avatar, int player, Color color) {
+  auto& label = menus::MakeLabel(world, avatar, "Moves", "",
+                                 {.anchor = {0.5f, 1.0f}, .position = {0, 36}, .size = {440, 44}}, 28.0f, true);
+  label.color = {color.r + (1.0f - color.r) * 0.35f, color.g + (1.0f - color.g) * 0.35f,
+                 color.b + (1.0f - color.b) * 0.35f, 1.0f};
+  auto& hint = label.Object().AddComponent<MoveHintLabel>();
+  hint.label = label;
+  hint.player = player;
+}
+
 UIPopup& BuildPlayPanel(World& world, Transform& safe, UIPopup& mainPanel) {
   UIPopup& popup = menus::MakePanel(world, safe, "PlayPanel", false);
   Transform& p = popup.GetTransform();
@@ -153,6 +179,8 @@ UIPopup& BuildPlayPanel(World& world, Transform& safe, UIPopup& mainPanel) {
   UISelectionHold& p2 = BuildAvatar(world, p, "Player2", "Player 2", SkinColor(1), 240.0f);
   ClaimPadOnSelect(p1, 0);
   ClaimPadOnSelect(p2, 1);
+  AddMoveHint(world, p1.GetTransform(), 0, SkinColor(0));
+  AddMoveHint(world, p2.GetTransform(), 1, SkinColor(1));
   Button& play = menus::MakeButton(world, p, "PlayButton", "Play", {.position = {0, -340}, .size = {520, 120}},
                                    {.fill = Palette::kPrimary, .text = Palette::kText, .fontSize = 60.0f});
   Button& back = menus::MakeButton(world, p, "BackButton", "Back", kBackPlace, kBackLook);
@@ -285,6 +313,16 @@ void BuildMainMenu(World& world) {
   UIPopup& play = BuildPlayPanel(world, safe.transform, *m.popup);
   UIPopup& settings = BuildSettingsPanel(world, safe.transform, *m.popup);
   UIPopup& credits = BuildCreditsPanel(world, safe.transform, *m.popup);
+  // A key rebound in the settings shows at once over the avatars.
+  if (auto* bindings = settings.Object().GetComponentInChildren<UIKeyBindings>(true)) {
+    bindings->onRebound = [panel = Ref<SceneObject>(play.Object())] {
+      SceneObject* p = panel.Get();
+      if (!p) return;
+      std::vector<MoveHintLabel*> hints;
+      p->GetComponentsInChildren(hints, true);
+      for (MoveHintLabel* h : hints) h->Refresh();
+    };
+  }
 
   auto& menu = m.popup->Object().AddComponent<UIMainMenu>();
   menu.playButton = m.play;

@@ -20,7 +20,11 @@ namespace {
 
 constexpr int kScreenCanvasOrder = 950;  // over the menus, the match and the toasts; under the screen fade
 const Vec2 kReferenceResolution{1920.0f, 1080.0f};
-const Vec2 kPanelSize{1200.0f, 900.0f};
+// The panel on a wide screen and on a tall one: the wide panel, shrunk to a
+// phone's width, would leave rows too small to read.
+const Vec2 kWidePanelSize{1200.0f, 900.0f};
+const Vec2 kTallPanelSize{900.0f, 1400.0f};
+constexpr float kTallTextScale = 1.5f;   // the score rows' height and text on a tall screen
 constexpr float kHeadingSpace = 130.0f;  // above the page
 constexpr float kFooterSpace = 210.0f;   // below it: the note and the back button
 constexpr float kAchievementRowHeight = 170.0f;
@@ -30,7 +34,7 @@ constexpr float kScoreRowGap = 5.0f;
 constexpr int kScoreRows = 10;
 
 const Color kDim{0.0f, 0.0f, 0.0f, 0.65f};
-const Color kPanel{0.10f, 0.11f, 0.16f, 0.96f};
+const Color kPanel{0.10f, 0.11f, 0.16f, 1.0f};  // opaque: nothing beneath reads through
 const Color kBackButton{0.98f, 0.55f, 0.20f, 1.0f};
 const Color kSubtle{0.78f, 0.80f, 0.86f, 1.0f};
 
@@ -102,23 +106,24 @@ void BuildAchievementRows(SceneObject& page, UIGameServicesScreen& screen) {
   }
 }
 
-void BuildScoreRows(SceneObject& page, UIGameServicesScreen& screen) {
+void BuildScoreRows(SceneObject& page, UIGameServicesScreen& screen, float textScale) {
+  const float height = kScoreRowHeight * textScale, gap = kScoreRowGap * textScale;
   for (int i = 0; i < kScoreRows; ++i) {
     SceneObject& row = Child(page, "Score");
-    Strip(row, static_cast<float>(i) * (kScoreRowHeight + kScoreRowGap), kScoreRowHeight);
+    Strip(row, static_cast<float>(i) * (height + gap), height);
     UIGameServicesScreen::ScoreRow r;
     r.row = row;
     r.background = Rounded(row, screen.rowColor);
     SceneObject& rank = Child(row, "Rank");
     Span(rank, {0.03f, 0.0f}, {0.2f, 1.0f});
-    r.rank = Label(rank, 36.0f, TextAlignment::Left, kSubtle);
+    r.rank = Label(rank, 36.0f * textScale, TextAlignment::Left, kSubtle);
     SceneObject& score = Child(row, "Value");
     Span(score, {0.2f, 0.0f}, {0.55f, 1.0f});
-    r.score = Label(score, 38.0f, TextAlignment::Left);
+    r.score = Label(score, 38.0f * textScale, TextAlignment::Left);
     r.score->bold = true;
     SceneObject& date = Child(row, "Date");
     Span(date, {0.55f, 0.0f}, {0.97f, 1.0f});
-    r.date = Label(date, 32.0f, TextAlignment::Right, kSubtle);
+    r.date = Label(date, 32.0f * textScale, TextAlignment::Right, kSubtle);
     screen.scoreRows.push_back(r);
   }
 }
@@ -161,7 +166,9 @@ void BuildScreen(SceneObject& root) {
 
   SceneObject& fit = Child(drawn, "Fit");
   auto& fitRect = fit.AddComponent<RectTransform>();
-  fitRect.sizeDelta = kPanelSize;
+  const ScreenState& shape = root.GetWorld().screen;
+  const bool tall = shape.height > shape.width;
+  fitRect.sizeDelta = tall ? kTallPanelSize : kWidePanelSize;
   screen.panelFit = fitRect;
   SceneObject& panel = Child(fit, "Panel");  // its own scale is the pop-up's
   panel.AddComponent<RectTransform>().Stretch();
@@ -181,7 +188,7 @@ void BuildScreen(SceneObject& root) {
   BuildAchievementRows(achievements, screen);
   screen.achievementsPage = achievements;
   SceneObject& leaderboard = Page(panel, "Leaderboard");
-  BuildScoreRows(leaderboard, screen);
+  BuildScoreRows(leaderboard, screen, tall ? kTallTextScale : 1.0f);
   screen.leaderboardPage = leaderboard;
 
   SceneObject& note = Child(panel, "Note");

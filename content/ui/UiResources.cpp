@@ -19,6 +19,8 @@ constexpr double kPopupSeconds = 0.3;
 constexpr int kFadeCanvasOrder = 1000;  // above everything
 constexpr int kToastCanvasOrder = 900;  // above the menus, below the fade
 const Vec2 kReferenceResolution{1920.0f, 1080.0f};
+// The players' names come in pure blue and red: lifted this far towards white they read on the dark bar.
+constexpr float kToastTagLift = 0.45f;
 
 TimelineAsset MakeHalfFade(const char* name) {
   TimelineAsset t(name);
@@ -104,6 +106,7 @@ void BuildMessage(SceneObject& root) {
   label.fontSize = 40.0f;
   label.bold = true;
   label.color = Color::White();
+  label.tagColorLift = kToastTagLift;
 
   auto& message = root.AddComponent<UINotificationMessage>();
   message.textMesh = label;
@@ -117,10 +120,10 @@ void BuildNotifications(SceneObject& root) {
   canvas.sortingOrder = kToastCanvasOrder;
   canvas.referenceResolution = kReferenceResolution;
 
-  // Toasts slide along the top of the screen.
+  // Toasts slide along the top of the screen, under the match's score labels, never over them.
   SceneObject& container = root.GetWorld().CreateObject("Container", &root.transform);
   auto& area = container.AddComponent<RectTransform>();
-  area.SetAnchors({0.25f, 0.86f}, {0.75f, 0.96f});
+  area.SetAnchors({0.25f, 0.66f}, {0.75f, 0.76f});
   area.sizeDelta = {0.0f, 0.0f};
 
   auto& manager = root.AddComponent<UINotificationManager>();

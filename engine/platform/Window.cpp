@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/render/gl/Gl.h"
 #include "engine/render/gl/GlContext.h"
@@ -13,7 +15,21 @@ std::string GlString(GLenum name) {
   const auto* s = reinterpret_cast<const char*>(glGetString(name));
   return s ? s : "unknown";
 }
+// The part of the window's display that panels and docks leave free, or no size if unknown.
+WindowSize UsableArea(int display) {
+  SDL_Rect usable{};
+  if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return {};
+  return {usable.w, usable.h};
+}
+
 }  // namespace
+
+WindowSize FitWindowSize(WindowSize wanted, WindowSize room) {
+  if (room.width <= 0 || room.height <= 0 || wanted.width <= 0 || wanted.height <= 0) return wanted;
+  const double scale =
+      std::min({1.0, static_cast<double>(room.width) / wanted.width, static_cast<double>(room.height) / wanted.height});
+  return {std::max(1, static_cast<int>(wanted.width * scale)), std::max(1, static_cast<int>(wanted.height * scale))};
+}
 
 std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -25,8 +41,9 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  const int w = settings.width > 0 ? settings.width : 1280;
-  const int h = settings.height > 0 ? settings.height : 720;
+  const WindowSize wanted{settings.width > 0 ? settings.width : 1280, settings.height > 0 ? settings.height : 720};
+  const WindowSize fitted = settings.fullscreen ? wanted : FitWindowSize(wanted, UsableArea(0));
+  const int w = fitted.width, h = fitted.height;
 
   std::unique_ptr<Window> window(new Window());
   window->window_ =
@@ -43,6 +60,17 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
   }
   SDL_GL_MakeCurrent(window->window_, window->context_);
   SDL_SetWindowMinimumSize(window->window_, 320, 180);
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (!settings.fullscreen && SDL_GetWindowBordersSize(window->window_, &top, &left, &bottom, &right) == 0 &&
+      top + bottom > 0) {
+    // The frame is known only now: the window and its title bar must fit together.
+    const WindowSize room = UsableArea(SDL_GetWindowDisplayIndex(window->window_));
+    const WindowSize framed = FitWindowSize(fitted, {room.width - left - right, room.height - top - bottom});
+    if (framed != fitted) {
+      SDL_SetWindowSize(window->window_, framed.width, framed.height);
+      SDL_SetWindowPosition(window->window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+  }
   window->fullscreen_ = settings.fullscreen;
   window->glRenderer_ = GlString(GL_RENDERER);
   window->glVersion_ = GlString(GL_VERSION);

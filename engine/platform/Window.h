@@ -20,10 +20,21 @@ struct WindowSettings {
   bool hidden = false;      // no window shown (offscreen rendering)
 };
 
+struct WindowSize {
+  int width = 0, height = 0;
+  bool operator==(const WindowSize&) const = default;
+};
+
+// The largest size of `wanted`'s shape that fits `room` (never larger than
+// `wanted`): a window opened taller than the screen's free part loses its top
+// and bottom. A room without a size leaves `wanted` as it is.
+WindowSize FitWindowSize(WindowSize wanted, WindowSize room);
+
 class Window {
  public:
-  // Starts SDL video and opens the window with its context; empty, with the
-  // reason in `error`, if either fails.
+  // Starts SDL video and opens the window with its context, shrunk (keeping
+  // its shape) to fit the display's usable area with its frame; empty, with
+  // the reason in `error`, if either fails.
   static std::unique_ptr<Window> Open(const WindowSettings& settings, std::string& error);
   ~Window();
   Window(const Window&) = delete;

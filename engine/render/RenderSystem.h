@@ -49,6 +49,10 @@ class RenderSystem : public Subsystem {
   std::span<VirtualCamera* const> VirtualCameras() const { return virtualCameras_; }
   std::span<CameraBrain* const> Brains() const { return brains_; }
   std::span<PostProcessVolume* const> Volumes() const { return volumes_; }
+  // What the screen shows where no camera draws (between split views, or
+  // where a view was closed before another widens over its place).
+  Color uncoveredColor = Color::Black();
+
   // The first active light, or null.
   DirectionalLight* Sun() const { return lights_.empty() ? nullptr : lights_.front(); }
 
@@ -111,7 +115,7 @@ class RenderSystem : public Subsystem {
   std::vector<Handle> becameVisible_;  // reused each frame
   std::vector<Frustum> frustums_;      // reused: one per camera this frame
   std::vector<std::uint32_t> masks_;
-  std::uint32_t anyMask_ = 0;  // the layers some camera sees this frame
+  std::uint32_t anyMask_ = 0;         // the layers some camera sees this frame
   std::vector<SphereBlock> spheres_;  // reused
   mutable std::vector<PostProcessVolume*> byPriority_;
   std::uint64_t activations_ = 0;

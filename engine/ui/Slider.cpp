@@ -1,11 +1,13 @@
 #include "engine/ui/Slider.h"
 
 #include <cmath>
+#include <string>
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/FocusNavigator.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
 
 namespace engine {
 
@@ -50,6 +52,11 @@ void Slider::UpdateVisuals() {
     Vec2 min = handle->anchorMin, max = handle->anchorMax;
     min[axis] = max[axis] = reversed ? 1.0f - n : n;
     handle->SetAnchors(min, max);
+  }
+  if (TextLabel* label = valueLabel.Get()) {
+    // Rewritten only when the number shown changes: a drag sets the value every frame.
+    std::string text = std::to_string(static_cast<int>(std::lround(n * 100.0f))) + "%";
+    if (label->Text() != text) label->SetText(text);
   }
 }
 

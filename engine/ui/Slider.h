@@ -1,7 +1,8 @@
 #pragma once
 // A slider: a value in a range, set by pressing and dragging along its own
 // rectangle, shown by an optional fill rectangle and handle (their anchors
-// follow the value). Raises onValueChanged when the value changes, except
+// follow the value) and an optional label of the value as a share of the
+// range ("80%"). Raises onValueChanged when the value changes, except
 // through SetValueWithoutNotify.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -11,6 +12,7 @@
 namespace engine {
 
 class RectTransform;
+class TextLabel;
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
@@ -23,6 +25,7 @@ class Slider : public Component, public PointerDownHandler, public DragHandler {
   SliderDirection direction = SliderDirection::LeftToRight;
   Ref<RectTransform> fillRect;    // stretched from the start to the value
   Ref<RectTransform> handleRect;  // placed at the value
+  Ref<TextLabel> valueLabel;      // reads the value as a whole percentage of the range
   Event<float> onValueChanged;
 
   float Value() const { return value_; }

@@ -23,6 +23,13 @@ class TextLabel final : public Graphic {
   bool bold = false;       // the whole label
   TextAlignment alignment = TextAlignment::Center;
   bool richText = true;  // false: tags are shown as they stand
+  // A rim of `outlineColor` round every glyph, `outlineWidth` canvas units
+  // wide (0: none): the text reads over whatever lies behind it.
+  Color outlineColor = Color::Clear();
+  float outlineWidth = 0.0f;
+  // How far the colours that tags give are lifted towards white (0 to 1), for
+  // a label on a dark backing: pure blue reads there as a light blue.
+  float tagColorLift = 0.0f;
 
   const std::string& Text() const { return text_; }
   void SetText(std::string_view text);

@@ -70,11 +70,13 @@ void UIKeyBindings::OnCreate() {
   for (std::size_t i = 0; i < slots.size(); ++i) {
     clicks[i].Bind(slots[i].button.Get(), [this, i] { StartRebind(static_cast<int>(i)); });
   }
+  resetClick.Bind(resetButton.Get(), [this] { ResetControls(); });
   Refresh();
 }
 
 void UIKeyBindings::OnDestroy() {
   for (auto& c : clicks) c.Unbind();
+  resetClick.Unbind();
   // A rebinding still waiting must not call into a panel that is gone.
   if (IsWaiting()) StopListening();
 }
@@ -103,6 +105,10 @@ void UIKeyBindings::Refresh() {
       label->SetText(key == Key::Unknown ? std::string("-") : ShortName(key));
     }
   }
+  if (TextLabel* label = prompt.Get()) {
+    const bool pad = waiting >= 0 && slots[static_cast<std::size_t>(waiting)].gamepad;
+    label->SetText(waiting < 0 ? std::string() : pad ? buttonPrompt : keyPrompt);
+  }
   for (const PadLine& line : padLines) {
     TextLabel* label = line.label.Get();
     const InputAction* action = Input::System().FindAction(line.action);
@@ -128,6 +134,16 @@ void UIKeyBindings::StartRebind(int slot) {
   Input::System().ListenForNextGamepadButton([self](int, GamepadButton button) {
     if (UIKeyBindings* panel = self.Get()) panel->TakeButton(button);
   });
+}
+
+void UIKeyBindings::ResetControls() {
+  if (IsWaiting()) StopListening();
+  waiting = -1;
+  if (restoreDefaults) restoreDefaults();
+  Input::System().SaveKeyBindings(GetWorld().preferences);
+  onRebound();
+  Log::Info("Controls reset to the game's own keys and buttons");
+  Refresh();
 }
 
 void UIKeyBindings::StopListening() {

@@ -6,8 +6,10 @@
 // East (B) or Start button, cancels; so does a press on the other kind of
 // device. A key already used by another shown place, or a button already used
 // by another direction of the same action, moves to the old one's place, so
-// nothing ever moves two ways. Rebound keys and buttons are kept in the
-// preferences and loaded again when the panel is made.
+// nothing ever moves two ways. While it waits, the prompt says what to press.
+// The reset button puts back the game's own keys and buttons. Rebound keys
+// and buttons are kept in the preferences and loaded again when the panel is
+// made.
 #include <string>
 #include <vector>
 
@@ -40,8 +42,13 @@ class UIKeyBindings : public engine::Component {
 
   std::vector<Slot> slots;
   std::vector<PadLine> padLines;
-  std::string waitingText = "...";
-  engine::Callback<> onRebound;  // after a key or button has been rebound and kept
+  std::string waitingText = "?";  // in the place waiting for its key
+  engine::Ref<engine::TextLabel> prompt;
+  std::string keyPrompt = "Press a key \u2014 Esc to cancel";
+  std::string buttonPrompt = "Press a button \u2014 B to cancel";
+  engine::Ref<engine::Button> resetButton;
+  engine::Callback<> restoreDefaults;  // puts the game's own bindings back on the actions
+  engine::Callback<> onRebound;        // after a key or button has been rebound (or reset) and kept
 
   // The key a keyboard slot shows now; Key::Unknown when its action or binding is missing.
   engine::Key KeyOf(const Slot& slot) const;
@@ -56,6 +63,7 @@ class UIKeyBindings : public engine::Component {
 
  private:
   void StartRebind(int slot);
+  void ResetControls();
   void StopListening();
   void TakeKey(engine::Key key);
   void TakeButton(engine::GamepadButton button);
@@ -64,5 +72,6 @@ class UIKeyBindings : public engine::Component {
   void SetButton(const Slot& slot, engine::GamepadButton button);
 
   std::vector<ButtonBinding> clicks;
+  ButtonBinding resetClick;
   int waiting = -1;
 };

@@ -59,6 +59,7 @@ class MenuControlsTest : public testing_support::WorldTest {
     EXPECT_EQ(buttons.size(), 8u);
     return *buttons[static_cast<std::size_t>(index)];
   }
+  std::string Prompt() { return Named("SettingsPanel/Controls/Prompt").GetComponent<TextLabel>()->Text(); }
   std::string PadText(int index) { return PadSlot(index).GetComponentInChildren<TextLabel>()->Text(); }
   std::array<GamepadButton, 4> PadButtons(const char* action) {
     return Input::System().FindAction(action)->Bindings()[2].buttons;
@@ -153,7 +154,8 @@ TEST_P(PadCancelTest, CancelsAGamepadRebindingAndStaysOnThePanel) {
   Show("SettingsButton");
   PlugPad();
   Click(World(), PadSlot(1));
-  EXPECT_EQ(PadText(1), "...");
+  EXPECT_EQ(PadText(1), "?");
+  EXPECT_EQ(Prompt(), "Press a button \u2014 B to cancel");
   if (GetParam().key) {
     Tap(World(), Key::Escape);
   } else {
@@ -162,6 +164,7 @@ TEST_P(PadCancelTest, CancelsAGamepadRebindingAndStaysOnThePanel) {
   World().RunSeconds(kPanelSeconds);
   EXPECT_EQ(PadButtons("Player1/Move"), kDpad);
   EXPECT_EQ(PadText(1), "D-Down");
+  EXPECT_EQ(Prompt(), "");
   EXPECT_FLOAT_EQ(PanelAlpha(Named("SettingsPanel")), 1.0f);
   PadTap(GamepadButton::West);  // after the cancel a press is no rebinding
   EXPECT_EQ(PadButtons("Player1/Move"), kDpad);
@@ -216,11 +219,13 @@ TEST_F(MenuControlsTest, AKeyIsReboundAndAKeyInUseIsSwapped) {
 TEST_F(MenuControlsTest, EscapeCancelsARebindingAndStaysOnThePanel) {
   Show("SettingsButton");
   Click(World(), KeySlot(0));
-  EXPECT_EQ(SlotText(0), "...");
+  EXPECT_EQ(SlotText(0), "?");
+  EXPECT_EQ(Prompt(), "Press a key \u2014 Esc to cancel");
   Tap(World(), Key::Escape);
   World().RunSeconds(kPanelSeconds);
   EXPECT_EQ(Player1Keys(), (std::array<Key, 4>{Key::W, Key::S, Key::A, Key::D}));
   EXPECT_EQ(SlotText(0), "W");
+  EXPECT_EQ(Prompt(), "");
   EXPECT_FLOAT_EQ(PanelAlpha(Named("SettingsPanel")), 1.0f);
   // The next Escape is the panel's again.
   Tap(World(), Key::Escape);
@@ -239,6 +244,41 @@ TEST_F(MenuControlsTest, ReboundKeysSurviveARestartAndReachTheMatch) {
   World().LoadScene("Gameplay-Single");
   World().RunFrames(2);
   EXPECT_EQ(Input::System().FindAction("Single/Move")->Bindings()[0].keys[0], Key::I);
+}
+
+TEST_F(MenuControlsTest, ResetControlsPutsTheGamesOwnKeysAndButtonsBackForGood) {
+  Show("SettingsButton");
+  PlugPad();
+  Rebind(0, Key::K);
+  Rebind(5, Key::J);
+  RebindPad(2, GamepadButton::West);
+  Click(World(), KeySlot(3));  // a place still waiting gives up too
+  Click(World(), Named("SettingsPanel/Controls/ResetControls"));
+  EXPECT_EQ(Player1Keys(), (std::array<Key, 4>{Key::W, Key::S, Key::A, Key::D}));
+  EXPECT_EQ(PadButtons("Player1/Move"), kDpad);
+  EXPECT_EQ(SlotText(3), "D");
+  EXPECT_EQ(SlotText(5), "Down");
+  EXPECT_EQ(Prompt(), "");
+  Tap(World(), Key::L);  // no place listens any more
+  EXPECT_EQ(Player1Keys()[3], Key::D);
+  World().Shutdown();
+  Restart();
+  Open();
+  EXPECT_EQ(Player1Keys()[0], Key::W);
+  EXPECT_EQ(Input::System().FindAction("Player2/Move")->Bindings()[0].keys[1], Key::Down);
+  EXPECT_EQ(PadButtons("Player1/Move"), kDpad);
+}
+
+TEST_F(MenuControlsTest, AVolumeSliderShowsItsFillAndItsValue) {
+  Show("SettingsButton");
+  auto* slider = Named("SettingsPanel/MusicVolume/Slider").GetComponent<Slider>();
+  slider->SetValue(0.25f);
+  World().RunFrames(1);
+  const Rect track = slider->Object().GetComponent<RectTransform>()->GetRect();
+  const Rect fill = Named("SettingsPanel/MusicVolume/Slider/Fill").GetComponent<RectTransform>()->GetRect();
+  EXPECT_NEAR(fill.width, track.width * 0.25f, 0.5f);
+  EXPECT_NEAR(fill.height, track.height, 0.5f);
+  EXPECT_EQ(Named("SettingsPanel/MusicVolume/Value").GetComponent<TextLabel>()->Text(), "25%");
 }
 
 TEST_F(MenuControlsTest, VolumesSetInTheMenuAreFoundByThePausePanel) {

@@ -89,6 +89,12 @@ TEST(ScoreLabelsOutTest, APlayerOutInATwoPlayerMatchHasTheirLabelFaded) {
   EXPECT_EQ(label("P1 Score")->Text(), shown);
   EXPECT_EQ(label("P1 Score")->Object().transform.LocalScale(), scale);
   EXPECT_FLOAT_EQ(label("P2 Score")->color.a, other.a);
+  // Out of the middle of the view that widens over the whole screen: at its right edge.
+  const Rect at = label("P1 Score")->Object().GetComponent<RectTransform>()->ScreenRect();
+  const float width = static_cast<float>(world.screen.width);
+  EXPECT_GT(at.Center().x, width * 0.6f);
+  EXPECT_GT(at.XMax(), width * 0.85f);
+  EXPECT_LE(at.XMax(), width);
   world.Shutdown();
 }
 

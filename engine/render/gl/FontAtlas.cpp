@@ -42,11 +42,22 @@ bool FontAtlas::Bake(const std::filesystem::path& file, int face, int top) {
   // Glyphs 2 texels apart, so the smaller mipmap levels keep them apart too.
   if (!stbtt_PackBegin(&pack, region, width_, half - (top % half), width_, 2, nullptr)) return false;
   stbtt_PackSetOversampling(&pack, 1, 1);
-  std::array<stbtt_packedchar, kCount> packed{};
-  const bool ok = stbtt_PackFontRange(&pack, data.data(), 0, kBakeSize, kFirst, kCount, packed.data()) != 0;
+  constexpr int kAll = kCount + static_cast<int>(kExtras.size());
+  std::array<stbtt_packedchar, kAll> packed{};
+  std::array<int, kExtras.size()> extras = kExtras;
+  stbtt_pack_range ranges[2]{};
+  ranges[0].font_size = kBakeSize;
+  ranges[0].first_unicode_codepoint_in_range = kFirst;
+  ranges[0].num_chars = kCount;
+  ranges[0].chardata_for_range = packed.data();
+  ranges[1].font_size = kBakeSize;
+  ranges[1].array_of_unicode_codepoints = extras.data();
+  ranges[1].num_chars = static_cast<int>(extras.size());
+  ranges[1].chardata_for_range = packed.data() + kCount;
+  const bool ok = stbtt_PackFontRanges(&pack, data.data(), 0, ranges, 2) != 0;
   stbtt_PackEnd(&pack);
   if (!ok) Log::Warning("Font atlas too small for " + file.string() + "; some glyphs are missing");
-  for (int i = 0; i < kCount; ++i) {
+  for (int i = 0; i < kAll; ++i) {
     const stbtt_packedchar& p = packed[static_cast<std::size_t>(i)];
     Glyph& g = glyphs_[static_cast<std::size_t>(face)][static_cast<std::size_t>(i)];
     g.x0 = p.xoff;
@@ -70,6 +81,9 @@ const Glyph* FontAtlas::Find(bool bold, std::uint32_t codepoint) const {
   if (codepoint >= static_cast<std::uint32_t>(kFirst) && codepoint < static_cast<std::uint32_t>(kFirst + kCount)) {
     const Glyph& g = set[codepoint - kFirst];
     if (g.present) return &g;
+  }
+  for (std::size_t i = 0; i < kExtras.size(); ++i) {
+    if (codepoint == static_cast<std::uint32_t>(kExtras[i]) && set[kCount + i].present) return &set[kCount + i];
   }
   return &set['?' - kFirst];
 }

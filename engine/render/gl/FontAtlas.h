@@ -1,5 +1,5 @@
 #pragma once
-// The UI's fonts: DejaVu Sans and DejaVu Sans Bold, their Latin glyphs baked
+// The UI's fonts: DejaVu Sans and DejaVu Sans Bold, their Latin glyphs (and a few marks) baked
 // once with stb_truetype into one alpha atlas at a fixed pixel size and scaled
 // to each label's size (internal). A missing font file gives one log line and
 // a face without glyphs: labels in it draw nothing, and nothing crashes.
@@ -24,6 +24,8 @@ class FontAtlas {
   static constexpr float kBakeSize = 96.0f;
   static constexpr int kFirst = 32;
   static constexpr int kCount = 224;  // U+0020..U+00FF
+  // Beyond Latin-1, the few marks the game's texts use: dashes, a bullet, an ellipsis and the arrows.
+  static constexpr std::array<int, 8> kExtras{0x2013, 0x2014, 0x2022, 0x2026, 0x2190, 0x2191, 0x2192, 0x2193};
 
   // Loads the fonts from `folder` (the DejaVu folder unless given) and bakes them.
   explicit FontAtlas(const std::filesystem::path& folder = "/usr/share/fonts/truetype/dejavu");
@@ -42,7 +44,7 @@ class FontAtlas {
 
  private:
   bool Bake(const std::filesystem::path& file, int face, int top);
-  std::array<std::array<Glyph, kCount>, 2> glyphs_{};
+  std::array<std::array<Glyph, kCount + kExtras.size()>, 2> glyphs_{};
   std::array<bool, 2> loaded_{};
   float ascent_ = kBakeSize * 0.76f;
   float lineHeight_ = kBakeSize * 1.17f;

@@ -614,7 +614,8 @@ struct GlRenderer::Impl {
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(0, 0, 0, 1);
+    const Color uncovered = rs.uncoveredColor;
+    glClearColor(uncovered.r, uncovered.g, uncovered.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // The frame stays opaque: blending (text edges, sprites, the vignette) and
     // materials with a low alpha would otherwise lower the target's alpha, and a

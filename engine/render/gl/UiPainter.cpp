@@ -28,6 +28,9 @@ std::uint32_t NextCodePoint(const std::string& s, std::size_t& i) {
 }
 
 Color WithAlpha(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
+Color Lifted(Color c, float lift) {
+  return {c.r + (1.0f - c.r) * lift, c.g + (1.0f - c.g) * lift, c.b + (1.0f - c.b) * lift, c.a};
+}
 
 }  // namespace
 
@@ -203,18 +206,32 @@ void UiPainter::DrawLabel(const TextLabel& label, const UiDrawItem& item) {
   if (scale <= 0.0f) return;
   BreakLines(label, r.width / scale);
   Use(atlasTexture_, 1);
+  // The rim first, every glyph shifted round a circle in its colour, then the glyphs over it.
+  const float rim = label.outlineWidth * item.scale.y;
+  if (rim > 0.0f && label.outlineColor.a > 0.0f) {
+    const Color outline = WithAlpha(label.outlineColor, item.alpha * label.color.a);  // fading with the glyphs
+    constexpr int kRimSteps = 8;
+    for (int i = 0; i < kRimSteps; ++i) {
+      const float angle = 2.0f * kPi * static_cast<float>(i) / kRimSteps;
+      LayLines(label, r, scale, {std::cos(angle) * rim, std::sin(angle) * rim}, &outline, item.alpha);
+    }
+  }
+  LayLines(label, r, scale, {0.0f, 0.0f}, nullptr, item.alpha);
+}
 
+void UiPainter::LayLines(const TextLabel& label, Rect r, float scale, Vec2 shift, const Color* only, float alpha) {
+  const std::string& text = label.PlainText();
   const int a = static_cast<int>(label.alignment);
   const int column = a % 3, row = a / 3;  // 0 left/top, 1 centre, 2 right/bottom
   const float lineHeight = atlas_->LineHeight() * scale;
   const float blockHeight = lineHeight * static_cast<float>(lines_.size());
-  float top = row == 0 ? r.YMax() : row == 1 ? r.Center().y + blockHeight * 0.5f : r.y + blockHeight;
+  float top = (row == 0 ? r.YMax() : row == 1 ? r.Center().y + blockHeight * 0.5f : r.y + blockHeight) + shift.y;
   const auto runs = label.Runs();
   std::size_t run = 0;
   const Vec4 solid{atlas_->SolidU(), atlas_->SolidV(), atlas_->SolidU(), atlas_->SolidV()};
   for (const Line& line : lines_) {
     const float width = line.width * scale;
-    float pen = column == 0 ? r.x : column == 1 ? r.Center().x - width * 0.5f : r.XMax() - width;
+    float pen = (column == 0 ? r.x : column == 1 ? r.Center().x - width * 0.5f : r.XMax() - width) + shift.x;
     const float baseline = top - atlas_->Ascent() * scale;
     for (std::size_t i = line.begin; i < line.end;) {
       const std::size_t at = i;
@@ -224,13 +241,13 @@ void UiPainter::DrawLabel(const TextLabel& label, const UiDrawItem& item) {
       const bool bold = label.bold || (style && style->bold);
       const Glyph* g = atlas_->Find(bold, cp);
       if (!g) continue;
-      const Color base = style && style->hasColor ? style->color : label.color;
-      const Color color = WithAlpha(base, item.alpha);
+      const Color base = style && style->hasColor ? Lifted(style->color, label.tagColorLift) : label.color;
+      const Color color = only ? *only : WithAlpha(base, alpha);
       const Rect quad{pen + g->x0 * scale, baseline - g->y1 * scale, (g->x1 - g->x0) * scale, (g->y1 - g->y0) * scale};
       // Atlas rows run from the top: v grows downwards, so the quad's bottom takes v1.
       Quad(quad, {g->u0, g->v1, g->u1, g->v0}, color);
       if (style && style->underline) {
-        const float thickness = std::max(1.0f, label.fontSize * item.scale.y * 0.06f);
+        const float thickness = std::max(1.0f, scale * FontAtlas::kBakeSize * 0.06f);
         Quad({pen, baseline - thickness * 2.0f, g->advance * scale, thickness}, solid, color);
       }
       pen += g->advance * scale;

@@ -54,6 +54,8 @@ class UiPainter {
   void DrawImage(const Image& image, const UiDrawItem& item, GlResources& resources, std::uint64_t frame);
   void DrawLabel(const TextLabel& label, const UiDrawItem& item);
   void BreakLines(const TextLabel& label, float maxWidth);
+  // The broken lines' glyphs in `r`, moved by `shift` pixels, all in `only` when given.
+  void LayLines(const TextLabel& label, Rect r, float scale, Vec2 shift, const Color* only, float alpha);
 
   GlProgram program_;
   GLint screenAt_ = -1, textureAt_ = -1, modeAt_ = -1;

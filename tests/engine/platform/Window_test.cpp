@@ -99,4 +99,21 @@ TEST_F(WindowTest, TheLoopDrawsEachFrameBeforeItsDestructionsAndSceneLoad) {
   EXPECT_EQ(World().ActiveSceneName(), "Dying UI, after");
 }
 
+TEST(WindowSizeTest, AWindowShrinksToTheScreensFreePartKeepingItsShape) {
+  struct Case {
+    WindowSize wanted, room, fitted;
+  };
+  const Case cases[] = {
+      {{370, 800}, {1280, 690}, {319, 690}},     // a phone's shape on a 720-pixel screen under a panel
+      {{1280, 720}, {1920, 1050}, {1280, 720}},  // room to spare: never larger than asked
+      {{1280, 720}, {1024, 740}, {1024, 576}},   // too wide
+      {{800, 600}, {0, 0}, {800, 600}},          // the display's area unknown
+  };
+  for (const Case& c : cases) {
+    const WindowSize got = FitWindowSize(c.wanted, c.room);
+    EXPECT_EQ(got, c.fitted) << c.wanted.width << "x" << c.wanted.height << " in " << c.room.width << "x"
+                             << c.room.height << ": " << got.width << "x" << got.height;
+  }
+}
+
 }  // namespace

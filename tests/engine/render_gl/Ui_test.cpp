@@ -101,6 +101,31 @@ TEST_F(UiDrawTest, ALabelDrawsItsColoursInsideItsRectangle) {
   EXPECT_GE(run, words[1].second - words[1].first);
 }
 
+TEST_F(UiDrawTest, AnOutlineRimsTheGlyphsAndTagColoursLiftOnADarkBacking) {
+  SceneObject& o = MakeRect({40, 60}, {240, 60});
+  auto& label = o.AddComponent<TextLabel>();
+  label.color = {1, 1, 0, 1};
+  label.fontSize = 40;
+  label.outlineColor = {1, 0, 1, 1};
+  label.outlineWidth = 3;
+  label.tagColorLift = 0.5f;
+  label.SetText("HI<color=#0000FF>J</color>");
+  Draw();
+  int yellow = 0, rim = 0, liftedBlue = 0, pureBlue = 0;
+  for (int y = 50; y < 130; ++y)
+    for (int x = 30; x < 290; ++x) {
+      const Rgba p = At(x, y);
+      if (p.r > 200 && p.g > 200 && p.b < 60) ++yellow;
+      if (p.r > 200 && p.g < 60 && p.b > 200) ++rim;
+      if (p.r > 100 && p.r < 160 && p.g > 100 && p.g < 160 && p.b > 230) ++liftedBlue;
+      if (p.r < 30 && p.g < 30 && p.b > 230) ++pureBlue;
+    }
+  EXPECT_GT(yellow, 150);  // the glyphs stay on top of their rim
+  EXPECT_GT(rim, 150);
+  EXPECT_GT(liftedBlue, 40);
+  EXPECT_EQ(pureBlue, 0);
+}
+
 TEST_F(UiDrawTest, FilledImagesAndGroupAlpha) {
   SceneObject& bar = MakeRect({20, 20}, {100, 40});
   auto& image = bar.AddComponent<Image>();
@@ -147,6 +172,20 @@ TEST_F(UiDrawTest, AMissingFontLogsAndDrawsNoText) {
   EXPECT_FALSE(atlas.HasFace(false));
   EXPECT_EQ(atlas.Find(false, 'A'), nullptr);
   EXPECT_TRUE(Logged("Font not found"));
+}
+
+TEST(FontAtlasTest, TheMarksBeyondLatinOneHaveGlyphsOfTheirOwn) {
+  const gl::FontAtlas atlas;
+  ASSERT_TRUE(atlas.HasFace(true));
+  for (bool bold : {false, true}) {
+    const gl::Glyph* missing = atlas.Find(bold, 0x4E00);  // a letter the atlas lacks reads as '?'
+    EXPECT_EQ(missing, atlas.Find(bold, '?'));
+    for (int mark : gl::FontAtlas::kExtras) {
+      const gl::Glyph* g = atlas.Find(bold, static_cast<std::uint32_t>(mark));
+      EXPECT_NE(g, missing) << std::hex << mark;
+      EXPECT_GT(g->advance, 0.0f) << std::hex << mark;
+    }
+  }
 }
 
 }  // namespace

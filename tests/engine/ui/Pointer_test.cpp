@@ -178,6 +178,18 @@ TEST_F(SliderTest, SetWithoutNotifyMovesTheValueAndItsFillSilently) {
   EXPECT_THAT(notified, ElementsAre(10.0f));
 }
 
+TEST_F(SliderTest, ItsValueLabelReadsTheShareOfTheRange) {
+  auto& label = MakeRect(*slider->Object().GetComponent<RectTransform>(), "value", {1, 0}, {1, 1})
+                    .Object()
+                    .AddComponent<TextLabel>();
+  slider->valueLabel = label;
+  const std::pair<float, const char*> cases[] = {{0.0f, "0%"}, {2.5f, "25%"}, {6.666f, "67%"}, {10.0f, "100%"}};
+  for (const auto& [value, text] : cases) {
+    slider->SetValueWithoutNotify(value);
+    EXPECT_EQ(label.Text(), text) << value;
+  }
+}
+
 TEST_F(SliderTest, PressAndDragSetTheValueFromThePointer) {
   Pointer(PointerPhase::Down, {300, 300});  // a quarter along
   Pointer(PointerPhase::Move, {500, 300});  // three quarters
