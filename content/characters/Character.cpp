@@ -7,6 +7,7 @@
 #include "content/characters/PlayerInput.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "game/match/GroundDetector.h"
 #include "game/match/HeighChecker.h"
 #include "game/match/PlayerMovement.h"
@@ -21,7 +22,9 @@ engine::SceneObject& BuildCharacter(engine::World& world, const CharacterSetup& 
   character.tag = "Player";
   character.layer = Playfield::Layer::Characters;
   character.transform.SetPosition(StartPosition(setup.player, setup.players));
-  AddCharacterLook(world, character, setup.skin, kBodySize * 0.5f);
+  engine::SceneObject& look = AddCharacterLook(world, character, setup.skin, kBodySize * 0.5f);
+  // Trees and trucks between the camera and the character turn see-through: the hero is never hidden.
+  if (auto* skin = look.GetComponent<engine::SkinnedMeshRenderer>()) skin->keptInSight = true;
   // Shown between physics steps, so a hop moves evenly at any frame rate and glides in slow motion.
   character.AddComponent<engine::RigidBody>(
       engine::RigidBodyDef{.interpolation = engine::RigidBodyInterpolation::Interpolate});

@@ -1,10 +1,12 @@
 #include "content/characters/CharacterLooks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "content/characters/CharacterTuning.h"
 #include "engine/core/Compat.h"
+#include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/Renderer.h"
@@ -44,6 +46,8 @@ constexpr Vec3 kBodyBone{0.0f, 0.0f, 0.0f};
 constexpr Vec3 kHeadBone{0.0f, 0.36f, 0.0f};
 constexpr Vec3 kLeftFootBone{-0.15f, 0.0f, 0.02f};
 constexpr Vec3 kRightFootBone{0.15f, 0.0f, 0.02f};
+constexpr Vec3 kEyesBone{0.0f, 0.68f, 0.13f};
+constexpr std::uint32_t kBlinkSeed = 0x5EE1B11Cu;  // the looks' own generator: the game's draws stay as they were
 
 std::shared_ptr<engine::Mesh> MakeMesh() {
   engine::MeshBuilder b;
@@ -55,13 +59,14 @@ std::shared_ptr<engine::Mesh> MakeMesh() {
       .Box({-0.31f, 0.24f, 0.0f}, {0.06f, 0.18f, 0.26f}, kSkinShade)
       .Box({0.31f, 0.24f, 0.0f}, {0.06f, 0.18f, 0.26f}, kSkinShade)
       .Box({0.0f, 0.12f, -0.30f}, {0.14f, 0.10f, 0.10f}, kSkinShade);
-  // ...a big head with eyes bulging on top (seen from behind too), cheeks and a beak...
-  b.SetBone(Bone(CharacterBone::Head))
-      .Box({0.0f, 0.50f, 0.0f}, {0.52f, 0.28f, 0.50f}, kSkinPaint)
+  // ...a big head with eyes bulging on top (seen from behind too; a bone of their own, to blink), cheeks and a beak...
+  b.SetBone(Bone(CharacterBone::Eyes))
       .Box({-0.15f, 0.68f, 0.13f}, {0.16f, 0.12f, 0.16f}, kEyeWhite)
       .Box({0.15f, 0.68f, 0.13f}, {0.16f, 0.12f, 0.16f}, kEyeWhite)
       .Box({-0.15f, 0.69f, 0.215f}, {0.08f, 0.08f, 0.01f}, kPupil)
-      .Box({0.15f, 0.69f, 0.215f}, {0.08f, 0.08f, 0.01f}, kPupil)
+      .Box({0.15f, 0.69f, 0.215f}, {0.08f, 0.08f, 0.01f}, kPupil);
+  b.SetBone(Bone(CharacterBone::Head))
+      .Box({0.0f, 0.50f, 0.0f}, {0.52f, 0.28f, 0.50f}, kSkinPaint)
       .Box({-0.2f, 0.45f, 0.252f}, {0.08f, 0.05f, 0.01f}, kCheek)
       .Box({0.2f, 0.45f, 0.252f}, {0.08f, 0.05f, 0.01f}, kCheek)
       .Box({0.0f, 0.47f, 0.30f}, {0.16f, 0.08f, 0.12f}, kBeak);
@@ -76,7 +81,7 @@ std::shared_ptr<engine::Mesh> MakeMesh() {
       .SetBone(Bone(CharacterBone::Head))
       .Box({0.0f, 0.68f, -0.08f}, {0.10f, 0.12f, 0.22f}, kSkinPaint);
   std::shared_ptr<engine::Mesh> mesh = b.Build("Character");
-  const Vec3 binds[] = {kBodyBone, kHeadBone, kLeftFootBone, kRightFootBone};
+  const Vec3 binds[] = {kBodyBone, kHeadBone, kLeftFootBone, kRightFootBone, kEyesBone};
   for (const Vec3& at : binds) mesh->bindPoses.push_back(glm::translate(engine::Mat4(1.0f), -at));
   return mesh;
 }
@@ -92,7 +97,7 @@ CharacterLooks MakeCharacterAssets() {
     looks.skins[s] = engine::Material::Make(s == 0 ? "SkinBlue" : "SkinRed");
     looks.skins[s]->SetColor(engine::Material::kRedChannelColor, kSkinColors[s]);
   }
-  looks.bonePositions = {kBodyBone, kHeadBone, kLeftFootBone, kRightFootBone};
+  looks.bonePositions = {kBodyBone, kHeadBone, kLeftFootBone, kRightFootBone, kEyesBone};
   return looks;
 }
 
@@ -116,7 +121,7 @@ engine::SceneObject& AddCharacterLook(engine::World& world, engine::SceneObject&
   const CharacterLooks& looks = CharacterAssets();
   auto& look = world.CreateObject(kLookName, &parent.transform);
   look.transform.SetLocalPosition({0.0f, -feetHeight, 0.0f});  // squashes keep the feet on the ground
-  static constexpr const char* kBoneNames[] = {"Body", "Head", "LeftFoot", "RightFoot"};
+  static constexpr const char* kBoneNames[] = {"Body", "Head", "LeftFoot", "RightFoot", "Eyes"};
   auto& renderer = look.AddComponent<engine::SkinnedMeshRenderer>();
   renderer.sharedMesh = looks.mesh;
   renderer.materials = {looks.skins[skin == 0 ? 0 : 1], crest ? std::move(crest) : MakeCrestMaterial()};
@@ -149,7 +154,7 @@ engine::SceneObject* FindLook(engine::SceneObject& parent) {
 engine::Animator::PoseFunction SquashAndStretch(engine::SceneObject& skin) {
   struct State {
     engine::Ref<engine::SceneObject> skin;
-    std::array<engine::Ref<engine::SceneObject>, 3> moving;  // head, left foot, right foot
+    std::array<engine::Ref<engine::SceneObject>, 4> moving;  // head, left foot, right foot, eyes
     engine::Ref<engine::SceneObject> blob;
     float blobHeight = 0.0f;  // its local height at rest
     float groundY = 0.0f;     // the character's height when it last stood
@@ -164,6 +169,11 @@ engine::Animator::PoseFunction SquashAndStretch(engine::SceneObject& skin) {
     // taking off) the stretch stays 0 frame after frame.
     engine::Quat lean{1.0f, 0.0f, 0.0f, 0.0f};
     std::uint32_t leanFor = 0xFFFFFFFFu;  // the stretch's bits; a NaN's, which no stretch has
+    // Breathing and blinking: their own clock and generator.
+    float breath = 0.0f;
+    float blinkIn = kBlinkGapMin;
+    float blinkLeft = 0.0f;
+    engine::RandomGenerator blinks{kBlinkSeed};
   };
   State state{.skin = engine::Ref<engine::SceneObject>(skin)};
   if (const auto* renderer = skin.GetComponent<engine::SkinnedMeshRenderer>()) {
@@ -203,12 +213,31 @@ engine::Animator::PoseFunction SquashAndStretch(engine::SceneObject& skin) {
     const engine::Quat facing = character ? character->Rotation() : engine::IdentityQuat();
     const float y = character ? character->Position().y : 0.0f;
     const bool atRest = !state.airborne && squash == 0.0f;
-    if (atRest && state.restWritten && facing == state.restFacing && y == state.restY) return;
+    // The eyes shut for a moment now and then, whatever the body does.
+    const bool wasShut = state.blinkLeft > 0.0f;
+    state.blinkIn -= dt;
+    if (state.blinkIn <= 0.0f) {
+      state.blinkLeft = kBlinkSeconds;
+      state.blinkIn = state.blinks.Range(kBlinkGapMin, kBlinkGapMax);
+    }
+    state.blinkLeft = std::max(0.0f, state.blinkLeft - dt);
+    const bool shut = state.blinkLeft > 0.0f;
+    if (engine::SceneObject* eyes = state.moving[3].Get(); eyes && shut != wasShut) {
+      eyes->transform.SetLocalScale({1.0f, shut ? kBlinkShut : 1.0f, 1.0f});
+    }
+    // At rest the body breathes: a little taller and thinner, and back.
+    state.breath = atRest ? std::fmod(state.breath + dt, kBreathSeconds) : 0.0f;
+    const float breathing =
+        atRest ? kBreathDepth * 0.5f * (1.0f - std::cos(2.0f * engine::kPi * state.breath / kBreathSeconds)) : 0.0f;
+    const float up = 1.0f + kStretchUp * stretch - squash + breathing;
+    const float side = 1.0f - kStretchThin * stretch + 0.6f * squash - 0.5f * breathing;
+    if (atRest && state.restWritten && facing == state.restFacing && y == state.restY) {
+      s->transform.SetLocalScale({side, up, side});  // only the breath moves
+      return;
+    }
     state.restWritten = atRest;
     state.restFacing = facing;
     state.restY = y;
-    const float up = 1.0f + kStretchUp * stretch - squash;
-    const float side = 1.0f - kStretchThin * stretch + 0.6f * squash;
     if (std::bit_cast<std::uint32_t>(stretch) != state.leanFor) {
       state.lean = engine::EulerDegrees(kLeanDegrees * stretch, 0, 0);
       state.leanFor = std::bit_cast<std::uint32_t>(stretch);
@@ -226,8 +255,11 @@ engine::Animator::PoseFunction SquashAndStretch(engine::SceneObject& skin) {
     }
     // The head lags a little behind the body's squash; the feet tuck up in the air.
     const CharacterLooks& looks = CharacterAssets();
-    if (engine::SceneObject* head = state.moving[0].Get()) {
-      head->transform.SetLocalPosition(looks.bonePositions[1] + Vec3(0.0f, 0.04f * stretch - 0.03f * squash, 0.0f));
+    const Vec3 headLift{0.0f, 0.04f * stretch - 0.03f * squash, 0.0f};
+    if (engine::SceneObject* head = state.moving[0].Get())
+      head->transform.SetLocalPosition(looks.bonePositions[1] + headLift);
+    if (engine::SceneObject* eyes = state.moving[3].Get()) {
+      eyes->transform.SetLocalPosition(looks.bonePositions[Bone(CharacterBone::Eyes)] + headLift);
     }
     for (int f = 1; f < 3; ++f) {
       if (engine::SceneObject* foot = state.moving[f].Get()) {

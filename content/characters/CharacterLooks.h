@@ -26,7 +26,7 @@ namespace content {
 inline constexpr int kSkinCount = 2;  // 0: player 1's blue, 1: player 2's red
 
 // The bones of the character's mesh, in the order of SkinnedMeshRenderer::bones.
-enum class CharacterBone { Body, Head, LeftFoot, RightFoot, Count };
+enum class CharacterBone { Body, Head, LeftFoot, RightFoot, Eyes, Count };
 
 struct CharacterLooks {
   std::shared_ptr<engine::Mesh> mesh;                                              // skinned, feet at y 0, facing +z
@@ -58,7 +58,8 @@ engine::SceneObject* FindLook(engine::SceneObject& parent);
 
 // The pose: squash on take-off, stretch and lean in the air with the feet
 // tucked, squash on landing. Driven by the animator's "JumpTime" (the hop's
-// height curve) and "OnGround".
+// height curve) and "OnGround". Standing, the character breathes and now and
+// then blinks, at moments drawn from a generator of the looks' own.
 engine::Animator::PoseFunction SquashAndStretch(engine::SceneObject& skin);
 
 }  // namespace content

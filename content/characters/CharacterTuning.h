@@ -40,4 +40,12 @@ inline constexpr float kTakeOffSeconds = 0.05f;  // how long the take-off squash
 inline constexpr float kLeanDegrees = 12.0f;     // forward lean at the top of a hop
 inline constexpr float kFeetTuck = 0.07f;        // feet drawn up at the top of a hop
 
+// Standing still, a character breathes and blinks (looks only: the rules never see it).
+inline constexpr float kBreathSeconds = 1.6f;  // one breath
+inline constexpr float kBreathDepth = 0.035f;  // taller by this share at the top of a breath
+inline constexpr float kBlinkSeconds = 0.13f;  // eyes shut
+inline constexpr float kBlinkGapMin = 2.0f;    // seconds between blinks, drawn from the looks' own generator
+inline constexpr float kBlinkGapMax = 4.5f;
+inline constexpr float kBlinkShut = 0.12f;  // the eyes' height while shut
+
 }  // namespace content

@@ -58,6 +58,7 @@ engine::SceneObject& BuildPlayerView(engine::World& world, engine::SceneObject& 
   camera.depth = static_cast<float>(player);
   camera.cullingMask = OwnViewMask(player);
   camera.volumeMask = OwnViewMask(player);
+  camera.seeThroughMask = engine::LayerBit(Playfield::Layer::Obstacles) | engine::LayerBit(Playfield::Layer::Vehicles);
   cameraObject.AddComponent<engine::CameraBrain>();
   cameraObject.AddComponent<engine::AudioListener>();
 

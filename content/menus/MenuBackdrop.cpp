@@ -1,5 +1,8 @@
 #include "content/menus/MenuBackdrop.h"
 
+#include <cmath>
+#include <vector>
+
 #include "content/characters/CharacterLooks.h"
 #include "content/world/WorldLooks.h"
 #include "engine/core/World.h"
@@ -26,12 +29,41 @@ const Vec3 kCameraPosition{1.5f, 8.5f, -9.5f};
 const Vec3 kCameraTarget{0.0f, 0.0f, 2.5f};
 constexpr float kCharacterScale = 1.6f;  // larger than in a match: they greet the players
 
-void Place(Transform& root, const char* name, const std::shared_ptr<Mesh>& mesh, Vec3 at, float turnDegrees = 0.0f) {
+constexpr float kTrafficSpeed = 2.2f;  // cells a second, the way each vehicle faces
+
+// The backdrop's cars and trucks drive along their roads, out at one end and in at the other.
+class BackdropTraffic final : public Component {
+ public:
+  struct Vehicle {
+    Ref<SceneObject> object;
+    float speed;  // along x
+  };
+  std::vector<Vehicle> vehicles;
+
+ protected:
+  void Update() override {
+    const float dt = GetWorld().time.deltaTime;
+    constexpr float from = kFirstColumn - 2.0f, to = kLastColumn + 2.0f;
+    for (const Vehicle& v : vehicles) {
+      SceneObject* o = v.object.Get();
+      if (!o) continue;
+      Vec3 at = o->transform.Position();
+      at.x += v.speed * dt;
+      if (at.x > to) at.x -= to - from;
+      if (at.x < from) at.x += to - from;
+      o->transform.SetPosition(at);
+    }
+  }
+};
+
+SceneObject& Place(Transform& root, const char* name, const std::shared_ptr<Mesh>& mesh, Vec3 at,
+                   float turnDegrees = 0.0f) {
   SceneObject& o = root.Object().GetWorld().CreateObject(name, &root);
   o.transform.SetPosition(at);
   if (turnDegrees != 0.0f) o.transform.SetRotation(glm::angleAxis(glm::radians(turnDegrees), Vec3(0, 1, 0)));
   o.AddComponent<MeshHolder>(mesh);
   o.AddComponent<MeshRenderer>(GetWorldLooks().world);
+  return o;
 }
 
 std::shared_ptr<Mesh> CellOf(Lane lane, int z, int x) {
@@ -73,7 +105,13 @@ void BuildLanes(Transform& root) {
       {looks.lilyPad, {0, -0.15f, 4}, 0}, {looks.car, {4, 0, 9}, -90},      {looks.truck, {-10, 0, 10}, 90},
       {looks.log, {-2, -0.15f, 13}, 0},   {looks.car, {10, 0, 16}, -90},    {looks.treeRound, {2, 0, 18}, 0},
   };
-  for (const Thing& t : things) Place(root, "Thing", t.mesh, t.at, t.turn);
+  auto& traffic = root.Object().AddComponent<BackdropTraffic>();
+  for (const Thing& t : things) {
+    SceneObject& o = Place(root, "Thing", t.mesh, t.at, t.turn);
+    if (&t.mesh == &looks.car || &t.mesh == &looks.truck) {
+      traffic.vehicles.push_back({o, kTrafficSpeed * std::sin(glm::radians(t.turn))});
+    }
+  }
 }
 
 }  // namespace

@@ -121,7 +121,7 @@ void BuildPickup(SceneObject& root) {
   engine::World& world = root.GetWorld();
   root.AddComponent<engine::SphereCollider>(engine::SphereColliderDef{.radius = t.pickupRadius, .isTrigger = true});
 
-  // A low golden plinth on the grass, the icon floating above it and facing the cameras.
+  // A low golden plinth on the grass, the icon floating above it.
   SceneObject& plinth = world.CreateObject("Plinth", &root.transform);
   static const auto plinthMesh =
       engine::MeshBuilder().Prism({0.0f, -0.5f, 0.0f}, 0.3f, 0.08f, 8, kGold).Build("Plinth");
@@ -131,8 +131,11 @@ void BuildPickup(SceneObject& root) {
   SceneObject& icon = world.CreateObject("Icon", &root.transform);
   icon.transform.SetLocalPosition({0.0f, t.iconHeight, 0.0f});
   icon.transform.SetLocalScale(Vec3(t.iconScale));
+  // Upright and turning, bobbing over its plinth: a thing lying in the world, never a flat badge like the HUD's.
   auto& sprite = icon.AddComponent<engine::SpriteRenderer>();
-  sprite.billboard = true;
+  sprite.spinDegreesPerSecond = t.iconSpinDegreesPerSecond;
+  sprite.bobHeight = t.iconBobHeight;
+  sprite.bobSeconds = t.iconBobSeconds;
 
   auto& pickup = root.AddComponent<Velloran::BuffPickup>();
   pickup.singleplayerEffectBehaviorList = &SinglePlayerEffects();

@@ -17,8 +17,11 @@ namespace content {
 struct PowerUpTuning {
   // The pickup stands at (cell x, 1, lane z): level with a resting character's middle.
   float pickupRadius = 0.4f;
-  float iconHeight = 0.25f;  // the icon floats this far above the pickup's origin
-  float iconScale = 1.3f;    // 0.83 units across: read at a glance on a phone
+  float iconHeight = 0.25f;                // the icon floats this far above the pickup's origin
+  float iconScale = 1.3f;                  // 0.83 units across: read at a glance on a phone
+  float iconSpinDegreesPerSecond = 90.0f;  // looks only: drawn turning and bobbing, the transform stays
+  float iconBobHeight = 0.12f;
+  float iconBobSeconds = 1.4f;
   // Freezing.
   int freezeInputs = 5;
   engine::Vec3 frostSize{0.9f, 1.0f, 0.9f};

@@ -64,6 +64,10 @@ class Camera : public Component {
   float orthographicSize = 5.0f;    // half the view's height in world units
   std::uint32_t cullingMask = ~0u;  // layers of renderers it sees
   std::uint32_t volumeMask = ~0u;   // layers of post-processing volumes that apply to it
+  // Layers of what is drawn see-through, at `seeThroughAlpha`, while it stands
+  // between the camera and a renderer kept in sight (Renderer::keptInSight).
+  std::uint32_t seeThroughMask = 0u;
+  float seeThroughAlpha = 0.3f;
 
   // The viewport in pixels of a screen of that size (clamped to the screen, rounded).
   Rect PixelRect(int screenWidth, int screenHeight) const;
@@ -75,6 +79,7 @@ class Camera : public Component {
   // A world point in the camera's viewport: x, y in 0..1 (origin lower left), z the distance ahead.
   Vec3 WorldToViewportPoint(Vec3 world, int screenWidth, int screenHeight) const;
   bool Sees(int layer) const { return (cullingMask >> (layer & 31)) & 1u; }
+  bool SeesThrough(int layer) const { return (seeThroughMask >> (layer & 31)) & 1u; }
 
  protected:
   void OnActivate() override;

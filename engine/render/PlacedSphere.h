@@ -22,8 +22,8 @@ class PlacedSphere {
   void Place(const Mat4& m, const Bounds& local) {
     if (valid_) {
       // The turn and scale, and the box, then the place: compared at once.
-      const Bits turned = Diff(&m[0], &placement_[0]) | Diff(&m[1], &placement_[1]) |
-                          Diff(&m[2], &placement_[2]) | Diff(&local, &local_);
+      const Bits turned = Diff(&m[0], &placement_[0]) | Diff(&m[1], &placement_[1]) | Diff(&m[2], &placement_[2]) |
+                          Diff(&local, &local_);
       const Bits moved = Diff(&m[3], &placement_[3]);
       std::uint64_t boxRest, lastRest;  // the box's last 8 bytes
       std::memcpy(&boxRest, reinterpret_cast<const char*>(&local) + 16, sizeof boxRest);

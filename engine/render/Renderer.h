@@ -29,6 +29,9 @@ class Renderer : public Component {
   bool castShadows = true;
   bool receiveShadows = true;
   int sortingOrder = 0;  // sprites and particles: higher draws later
+  // Never hidden: what a camera sees through (Camera::seeThroughMask) is drawn
+  // see-through while it stands between the camera and this.
+  bool keptInSight = false;
 
   // The first material, or null.
   Material* GetMaterial() const { return materials.empty() ? nullptr : materials.front().get(); }

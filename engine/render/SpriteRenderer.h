@@ -18,6 +18,12 @@ class SpriteRenderer : public Renderer {
   bool flipX = false;
   bool flipY = false;
   bool billboard = false;  // turn to face each camera
+  // Motion of the looks alone, worked out as it is drawn (the transform stays
+  // as it stands): a turn about the world's up, and a bob up and down, each
+  // sprite a little out of step with the next by where it stands.
+  float spinDegreesPerSecond = 0.0f;
+  float bobHeight = 0.0f;
+  float bobSeconds = 1.0f;
 
   // The quad's corners in object space: lower left and upper right.
   void LocalQuad(Vec2& min, Vec2& max) const;

@@ -1,7 +1,8 @@
 // The characters' looks: the two skins paint the same mesh, the look is found
 // where the skin changer expects it, and the pose squashes on take-off,
 // stretches in the air and squashes again on landing, on a real hop, while
-// the round shadow at the feet stays on the ground.
+// the round shadow at the feet stays on the ground; standing, it breathes and
+// blinks without a draw from the game's generator.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -54,8 +55,8 @@ TEST_F(CharacterLooksTest, AHopSquashesOnTakeOffStretchesInTheAirAndSquashesOnLa
   ASSERT_NE(player, nullptr);
   const SceneObject* look = content::FindLook(*player);
   ASSERT_NE(look, nullptr);
-  EXPECT_FLOAT_EQ(look->transform.LocalScale().y, 1.0f);  // at rest
-  const SceneObject* blob = nullptr;                      // the round shadow at its feet
+  EXPECT_NEAR(look->transform.LocalScale().y, 1.0f, content::kBreathDepth);  // at rest, breathing
+  const SceneObject* blob = nullptr;                                         // the round shadow at its feet
   for (const Transform* child : player->transform.Children()) {
     if (child->Object().name == "Blob") blob = &child->Object();
   }
@@ -82,12 +83,45 @@ TEST_F(CharacterLooksTest, AHopSquashesOnTakeOffStretchesInTheAirAndSquashesOnLa
   EXPECT_GT(*std::max_element(heights.begin(), heights.end()), 1.2f);  // the top of the hop
   const auto top = std::max_element(heights.begin(), heights.end());
   EXPECT_LT(*std::min_element(top, heights.end()), 1.0f - content::kLandSquash * 0.5f);  // the landing
-  EXPECT_FLOAT_EQ(heights.back(), 1.0f);                                                 // and back at rest
+  EXPECT_NEAR(heights.back(), 1.0f, content::kBreathDepth);                              // and back at rest
   // Turned to the right, the character keeps its shadow lying flat and thrown the sun's way.
   EXPECT_LT(AngleDegrees(blob->transform.Rotation(), IdentityQuat()), 0.1f);
   const Vec3 thrown = blob->transform.Position() - player->transform.Position();
   EXPECT_GT(thrown.x, 0.0f);
   EXPECT_GT(thrown.z, 0.0f);
+}
+
+TEST_F(CharacterLooksTest, StandingItBreathesAndBlinksOnItsOwnGenerator) {
+  World().OpenScene("Gameplay-Single");
+  World().RunFrames(2);
+  SceneObject* player = World().FindWithTag("Player");
+  ASSERT_NE(player, nullptr);
+  const SceneObject* look = content::FindLook(*player);
+  const auto& bones = look->GetComponent<SkinnedMeshRenderer>()->bones;
+  const SceneObject* eyes = bones[static_cast<std::size_t>(content::CharacterBone::Eyes)].Get();
+  ASSERT_NE(eyes, nullptr);
+  float lowest = 2.0f, highest = 0.0f;
+  int shutFrames = 0, blinks = 0;
+  bool wasShut = false;
+  const RandomGenerator before = World().random;
+  for (int frame = 0; frame < 60 * 8; ++frame) {
+    World().RunFrames(1);
+    const float height = look->transform.LocalScale().y;
+    lowest = std::min(lowest, height);
+    highest = std::max(highest, height);
+    const bool shut = eyes->transform.LocalScale().y < 0.5f;
+    if (shut) ++shutFrames;
+    if (shut && !wasShut) ++blinks;
+    wasShut = shut;
+  }
+  EXPECT_NEAR(lowest, 1.0f, 0.002f);
+  EXPECT_NEAR(highest, 1.0f + content::kBreathDepth, 0.002f);
+  EXPECT_GE(blinks, 2);  // every few seconds...
+  EXPECT_LE(blinks, 5);
+  EXPECT_LE(shutFrames, blinks * 9);  // ...for a moment
+  // Standing still in the opening lanes, nothing but the looks moves: the game drew nothing.
+  RandomGenerator after = World().random, unmoved = before;
+  EXPECT_EQ(after.NextUInt(), unmoved.NextUInt());
 }
 
 }  // namespace

@@ -109,6 +109,7 @@ struct GlRenderer::Impl {
   RenderStats stats;
   bool ok = false;
   std::uint64_t frame = 0;
+  double lookTime = 0.0;  // the frame's game time, for the looks that move as drawn
 
   LitPrograms lit;
   GlProgram shadow, sprite, billboard, vignette;
@@ -134,6 +135,7 @@ struct GlRenderer::Impl {
     Mat4 viewProjection{1.0f};
     ShadowFit fit;
     std::vector<Batch> batches, shadowBatches;
+    std::vector<Batch> seeThroughBatches;  // scenery standing before something kept in sight
   };
   // Per camera, in drawing order. The shadow maps are all drawn before the
   // frame's own target is touched, so that the frame is drawn in one go (a
@@ -148,6 +150,10 @@ struct GlRenderer::Impl {
   std::unique_ptr<UiPainter> ui;
 
   std::vector<DrawItem> items;
+  // Points of every renderer kept in sight (its middle and near its top), and
+  // the items of one camera that hide one of them.
+  std::vector<Vec3> sightPoints;
+  std::vector<const DrawItem*> covering;
   std::vector<float> instances;
   std::vector<SpriteItem> sprites;
   std::vector<BillboardRun> billboards;
@@ -224,10 +230,16 @@ struct GlRenderer::Impl {
 
   void Gather(RenderSystem& rs) {
     items.clear();
+    sightPoints.clear();
     sprites.clear();
     billboards.clear();
     instances.clear();
     for (Renderer* r : rs.Renderers()) {
+      if (Bounds box; r->keptInSight && r->WorldBounds(box)) {
+        const Vec3 middle = box.Center();
+        sightPoints.push_back(middle);
+        sightPoints.push_back({middle.x, box.max.y - box.Size().y * 0.15f, middle.z});
+      }
       switch (r->Kind()) {
         case RendererKind::Mesh: {
           const auto* mr = static_cast<const MeshRenderer*>(r);
@@ -278,22 +290,75 @@ struct GlRenderer::Impl {
 
   // The batches of the sorted items inside `frustum` that `camera` sees (only
   // the casters for a shadow map), their instances written after those before.
-  void AddBatches(std::vector<Batch>& batches, const Frustum& frustum, const Camera& camera, bool castersOnly) {
+  // `item` into the last of `batches` if it fits there, else into a new one; its instance written.
+  void Append(std::vector<Batch>& batches, const DrawItem& item, Color tint) {
+    Batch* last = batches.empty() ? nullptr : &batches.back();
+    if (!last || last->mesh != item.mesh || last->material != item.material ||
+        last->sub.indexStart != item.mesh->GetSubMesh(item.subMesh).indexStart || last->layer != item.layer ||
+        last->cast != item.cast || last->receive != item.receive || last->blended != item.blended) {
+      batches.push_back({item.mesh, &resources->Mesh(*item.mesh, frame), item.material,
+                         item.mesh->GetSubMesh(item.subMesh), item.layer, item.cast, item.receive, item.blended,
+                         instances.size() * sizeof(float), 0});
+      last = &batches.back();
+    }
+    WriteInstance(item.model, tint);
+    ++last->count;
+  }
+
+  // Whether `item` stands between `eye` and a point kept in sight: the sight
+  // line passes its sphere before the point, then its own box.
+  bool HidesSight(const DrawItem& item, Vec3 eye) const {
+    for (const Vec3& target : sightPoints) {
+      const Vec3 line = target - eye;
+      const float length2 = glm::dot(line, line);
+      if (length2 <= 0.0f) continue;
+      const float along = glm::dot(item.center - eye, line) / length2;
+      if (along >= 1.0f) continue;  // beyond the point
+      const Vec3 nearest = eye + line * std::max(along, 0.0f);
+      if (glm::dot(item.center - nearest, item.center - nearest) > item.radius * item.radius) continue;
+      // Into the mesh's own space, where its box has straight sides.
+      const Mat4 toLocal = glm::inverse(item.model);
+      const Vec3 from = Vec3(toLocal * Vec4(eye, 1.0f)), to = Vec3(toLocal * Vec4(target, 1.0f));
+      const Bounds& box = item.mesh->GetBounds();
+      float enter = 0.0f, leave = 0.98f;  // short of the point: never the ground it stands on
+      for (int axis = 0; axis < 3 && enter <= leave; ++axis) {
+        const float d = to[axis] - from[axis];
+        if (std::fabs(d) < 1e-6f) {
+          if (from[axis] < box.min[axis] || from[axis] > box.max[axis]) enter = 2.0f;
+          continue;
+        }
+        float t0 = (box.min[axis] - from[axis]) / d, t1 = (box.max[axis] - from[axis]) / d;
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+      }
+      if (enter <= leave) return true;
+    }
+    return false;
+  }
+
+  // The batches of the sorted items inside `frustum` that `camera` sees (only
+  // the casters for a shadow map), their instances written after those before.
+  // What hides a point kept in sight goes to `seeThrough` instead, if given.
+  void AddBatches(std::vector<Batch>& batches, const Frustum& frustum, const Camera& camera, bool castersOnly,
+                  std::vector<Batch>* seeThrough = nullptr) {
     batches.clear();
+    covering.clear();
+    const bool looksThrough = seeThrough && camera.seeThroughMask != 0 && !sightPoints.empty();
+    const Vec3 eye = camera.GetTransform().Position();
     for (const DrawItem& item : items) {
       if (castersOnly && (!item.cast || item.blended)) continue;
       if (!camera.Sees(item.layer) || !frustum.IntersectsSphere(item.center, item.radius)) continue;
-      Batch* last = batches.empty() ? nullptr : &batches.back();
-      if (!last || last->mesh != item.mesh || last->material != item.material ||
-          last->sub.indexStart != item.mesh->GetSubMesh(item.subMesh).indexStart || last->layer != item.layer ||
-          last->cast != item.cast || last->receive != item.receive || last->blended != item.blended) {
-        batches.push_back({item.mesh, &resources->Mesh(*item.mesh, frame), item.material,
-                           item.mesh->GetSubMesh(item.subMesh), item.layer, item.cast, item.receive, item.blended,
-                           instances.size() * sizeof(float), 0});
-        last = &batches.back();
+      if (looksThrough && !item.blended && camera.SeesThrough(item.layer) && HidesSight(item, eye)) {
+        covering.push_back(&item);
+        continue;
       }
-      WriteInstance(item.model, item.tint);
-      ++last->count;
+      Append(batches, item, item.tint);
+    }
+    if (!seeThrough) return;
+    seeThrough->clear();
+    for (const DrawItem* item : covering) {
+      Append(*seeThrough, *item, {item->tint.r, item->tint.g, item->tint.b, item->tint.a * camera.seeThroughAlpha});
     }
   }
 
@@ -311,11 +376,13 @@ struct GlRenderer::Impl {
       CameraView& view = views[i];
       view.batches.clear();
       view.shadowBatches.clear();
+      view.seeThroughBatches.clear();
       const Rect px = camera.PixelRect(width, height);
       view.drawn = px.width > 0 && px.height > 0;
       if (!view.drawn) continue;
       view.viewProjection = camera.ViewProjection(width, height);
-      AddBatches(view.batches, Frustum::FromViewProjection(view.viewProjection), camera, false);
+      AddBatches(view.batches, Frustum::FromViewProjection(view.viewProjection), camera, false,
+                 &view.seeThroughBatches);
       if (!shadows) continue;
       view.fit = FitShadow(view.viewProjection, toLight, reach, density);
       AddBatches(view.shadowBatches, Frustum::FromViewProjection(view.fit.lightViewProjection), camera, true);
@@ -446,14 +513,7 @@ struct GlRenderer::Impl {
     glEnable(GL_CULL_FACE);
     const LitProgram* program = nullptr;
     const Material* current = nullptr;
-    for (const Batch& b : view.batches) {
-      LitProgram* p = ProgramFor(b, pass);
-      if (!p) continue;
-      if (b.blended) {
-        glEnable(GL_BLEND);
-        glDepthMask(GL_FALSE);
-        glBlendFunc(GL_SRC_ALPHA, b.material->blend == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-      }
+    auto draw = [&](const Batch& b, LitProgram* p) {
       if (p != program) {
         p->program.Use();
         program = p;
@@ -464,6 +524,35 @@ struct GlRenderer::Impl {
         current = b.material;
       }
       DrawBatch(b);
+    };
+    for (const Batch& b : view.batches) {
+      LitProgram* p = ProgramFor(b, pass);
+      if (!p) continue;
+      if (b.blended) {
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        glBlendFunc(GL_SRC_ALPHA, b.material->blend == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+      }
+      draw(b, p);
+    }
+    if (!view.seeThroughBatches.empty()) {
+      // Scenery before something kept in sight: its nearest faces alone (their
+      // depth first), blended over what stands behind it.
+      glDisable(GL_BLEND);
+      glDepthMask(GL_TRUE);
+      glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+      for (const Batch& b : view.seeThroughBatches) {
+        if (LitProgram* p = ProgramFor(b, pass)) draw(b, p);
+      }
+      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+      glDepthFunc(GL_LEQUAL);
+      for (const Batch& b : view.seeThroughBatches) {
+        if (LitProgram* p = ProgramFor(b, pass)) draw(b, p);
+      }
+      glDepthFunc(GL_LESS);
     }
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
@@ -473,6 +562,17 @@ struct GlRenderer::Impl {
   GLuint TextureOf(const Material* m, const std::shared_ptr<Texture>& fallback) {
     const Texture& t = m && m->mainTexture ? *m->mainTexture : *fallback;
     return resources->Texture(t, frame);
+  }
+
+  // A sprite's own turn and bob on top of its placement, at the frame's game time.
+  Mat4 Moving(const SpriteRenderer& r, const Mat4& model) const {
+    const Vec3 at = Vec3(model[3]);
+    const float phase = at.x * 0.37f + at.z * 0.61f;  // neighbours out of step
+    const float t = static_cast<float>(std::fmod(lookTime, 3600.0)) + phase;
+    const float bob = r.bobHeight * 0.5f * (1.0f + std::sin(2.0f * kPi * t / std::max(r.bobSeconds, 1e-3f)));
+    const float turn = glm::radians(r.spinDegreesPerSecond) * t;
+    return glm::translate(Mat4(1.0f), at + Vec3(0.0f, bob, 0.0f)) * glm::rotate(Mat4(1.0f), turn, Vec3(0, 1, 0)) *
+           glm::translate(Mat4(1.0f), -at) * model;
   }
 
   void TransparentPass(const Camera& camera, const Mat4& vp) {
@@ -504,6 +604,7 @@ struct GlRenderer::Impl {
         if (r.flipX) std::swap(uv.x, uv.z);
         if (r.flipY) std::swap(uv.y, uv.w);
         Mat4 model = r.GetTransform().LocalToWorld();
+        if (r.spinDegreesPerSecond != 0.0f || r.bobHeight != 0.0f) model = Moving(r, model);
         if (r.billboard) {
           model = glm::translate(Mat4(1.0f), r.GetTransform().Position()) * glm::mat4_cast(ct.Rotation()) *
                   glm::scale(Mat4(1.0f), r.GetTransform().LossyScale());
@@ -597,6 +698,7 @@ struct GlRenderer::Impl {
 
   void Render(World& world, int width, int height) {
     ++frame;
+    lookTime = world.time.gameTime;
     stats = {};
     if (width <= 0 || height <= 0) return;  // a minimised window: nothing to draw into
     const int triedBefore = lit.Tried();
