@@ -2,7 +2,8 @@
 # Soak: scripts/soak.sh [SECONDS]
 # The autoplay bot plays both players of Gameplay-Multi, match after match, for
 # SECONDS (3600) of game time, headless, in the sanitizer build (build/asan, or
-# $LANEHOP), sampling the resident memory every second. Fails on a sanitizer
+# $LANEHOP), sampling the resident memory every tenth of a second (a headless
+# run is far faster than real time). Fails on a sanitizer
 # report or a non-zero exit, and when the memory after the warm-up (the first
 # quarter of the samples) grows by more than $SOAK_GROWTH_MB (24) MiB.
 set -euo pipefail
@@ -23,7 +24,7 @@ HOME=$out LANEHOP_DATA_DIR=$out/data XDG_STATE_HOME=$out/state SDL_AUDIODRIVER=d
 pid=$!
 while kill -0 "$pid" 2>/dev/null; do
   awk '/VmRSS/ {print $2}' "/proc/$pid/status" 2>/dev/null >>"$out/rss" || true
-  sleep 1
+  sleep 0.1
 done
 status=0
 wait "$pid" || status=$?

@@ -67,6 +67,7 @@ struct Reader {
   bool ok = true;
   bool Take(void* into, std::size_t n) {
     if (!ok || rest.size() < n) return ok = false;
+    if (n == 0) return true;  // an empty vector's data() may be null, which memcpy must not see
     std::memcpy(into, rest.data(), n);
     rest.remove_prefix(n);
     return true;
