@@ -32,6 +32,27 @@ RectTransform& Placed(SceneObject& o, const Place& place) {
   return r;
 }
 
+// A rect that spans its anchors exactly.
+RectTransform& Stretched(SceneObject& o, Vec2 min, Vec2 max) {
+  auto& r = o.AddComponent<RectTransform>();
+  r.SetAnchors(min, max);
+  r.sizeDelta = {0.0f, 0.0f};
+  return r;
+}
+
+// A bold label filling a slice of a row.
+TextLabel& SideLabel(World& world, Transform& row, const char* name, Vec2 min, Vec2 max, float fontSize,
+                     TextAlignment alignment, Color color) {
+  SceneObject& o = world.CreateObject(name, &row);
+  Stretched(o, min, max);
+  auto& label = o.AddComponent<TextLabel>();
+  label.fontSize = fontSize;
+  label.bold = true;
+  label.alignment = alignment;
+  label.color = color;
+  return label;
+}
+
 // Up to 112 % and back, with a little overshoot below 1.
 Curve PulseCurve() { return Curve::Polyline({{0.0f, 1.0f}, {0.35f, 1.12f}, {0.7f, 0.97f}, {1.0f, 1.0f}}); }
 
@@ -107,28 +128,18 @@ Slider& MakeSlider(World& world, Transform& parent, const char* name, std::strin
                    float initial) {
   SceneObject& row = world.CreateObject(name, &parent);
   Placed(row, place);
-  SceneObject& text = world.CreateObject("Caption", &row.transform);
-  auto& textRect = text.AddComponent<RectTransform>();
-  textRect.SetAnchors({0.0f, 0.0f}, {0.36f, 1.0f});
-  textRect.sizeDelta = {0.0f, 0.0f};
-  auto& label = text.AddComponent<TextLabel>();
-  label.fontSize = 40.0f;
-  label.bold = true;
-  label.alignment = TextAlignment::Left;
-  label.color = Palette::kText;
+  TextLabel& label = SideLabel(world, row.transform, "Caption", {0.0f, 0.0f}, {0.36f, 1.0f}, 40.0f,
+                               TextAlignment::Left, Palette::kText);
   label.SetText(caption);
 
   SceneObject& track = world.CreateObject("Slider", &row.transform);
-  auto& trackRect = track.AddComponent<RectTransform>();
-  trackRect.SetAnchors({0.4f, 0.3f}, {0.86f, 0.7f});
-  trackRect.sizeDelta = {0.0f, 0.0f};
+  Stretched(track, {0.4f, 0.3f}, {0.86f, 0.7f});
   auto& trackImage = track.AddComponent<Image>();
   trackImage.sprite = RoundedSprite();
   trackImage.color = {1.0f, 1.0f, 1.0f, 0.25f};
   SceneObject& fill = world.CreateObject("Fill", &track.transform);
-  auto& fillRect = fill.AddComponent<RectTransform>();
-  fillRect.SetAnchors({0.0f, 0.0f}, {0.0f, 1.0f});  // the whole track's height; the slider sets its width
-  fillRect.sizeDelta = {0.0f, 0.0f};
+  // The whole track's height; the slider sets its width.
+  RectTransform& fillRect = Stretched(fill, {0.0f, 0.0f}, {0.0f, 1.0f});
   auto& fillImage = fill.AddComponent<Image>();
   fillImage.sprite = RoundedSprite();
   fillImage.color = Palette::kPrimary;
@@ -140,15 +151,8 @@ Slider& MakeSlider(World& world, Transform& parent, const char* name, std::strin
   handleImage.sprite = RoundedSprite();
   handleImage.color = Palette::kButton;
   handleImage.raycastTarget = false;
-  SceneObject& value = world.CreateObject("Value", &row.transform);
-  auto& valueRect = value.AddComponent<RectTransform>();
-  valueRect.SetAnchors({0.88f, 0.0f}, {1.0f, 1.0f});
-  valueRect.sizeDelta = {0.0f, 0.0f};
-  auto& valueLabel = value.AddComponent<TextLabel>();
-  valueLabel.fontSize = 34.0f;
-  valueLabel.bold = true;
-  valueLabel.alignment = TextAlignment::Right;
-  valueLabel.color = Palette::kMuted;
+  TextLabel& valueLabel = SideLabel(world, row.transform, "Value", {0.88f, 0.0f}, {1.0f, 1.0f}, 34.0f,
+                                    TextAlignment::Right, Palette::kMuted);
   auto& slider = track.AddComponent<Slider>();
   slider.fillRect = fillRect;
   slider.handleRect = handleRect;

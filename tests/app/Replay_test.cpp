@@ -83,24 +83,7 @@ struct SignalledRun {
 SignalledRun RunUntilSignalled(const std::vector<std::string>& args, const std::filesystem::path& home,
                                const std::vector<std::string>& env, const std::string& ready, int signal) {
   const std::filesystem::path out = home / "signalled.txt";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    // A shell that starts jobs in the background hands them SIGINT ignored, and an
-    // ignored signal stays ignored across exec: the run gets a player's defaults.
-    for (int s : {SIGINT, SIGTERM, SIGHUP}) ::signal(s, SIG_DFL);
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) unsetenv(name);
-    setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
-    setenv("LANEHOP_DATA_DIR", (home / "data").c_str(), 1);
-    for (const auto& e : env) putenv(const_cast<char*>(e.c_str()));
-    const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(fd, 1);
-    dup2(fd, 2);
-    std::vector<char*> argv{const_cast<char*>(LANEHOP_BINARY)};
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(LANEHOP_BINARY, argv.data());
-    _exit(127);
-  }
+  const pid_t pid = testing_support::StartProgram(LANEHOP_BINARY, args, home, env, out);
   SignalledRun run;
   using Clock = std::chrono::steady_clock;
   auto poll = [&](Clock::duration within, const std::function<bool()>& done) {

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -15,14 +16,15 @@ ProgramRun RunLanehop(const std::vector<std::string>& args, const std::filesyste
   return RunProgram(LANEHOP_BINARY, args, home, env);
 }
 
-ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                      const std::filesystem::path& home, const std::vector<std::string>& env) {
-  const std::filesystem::path out = home / "output.txt";
+pid_t StartProgram(const std::string& program, const std::vector<std::string>& args,
+                   const std::filesystem::path& home, const std::vector<std::string>& env,
+                   const std::filesystem::path& out) {
   const pid_t pid = fork();
   if (pid == 0) {
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    unsetenv("SDL_VIDEODRIVER");
+    // A shell that starts jobs in the background hands them SIGINT ignored, and an
+    // ignored signal stays ignored across exec: the run gets a player's defaults.
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) ::signal(s, SIG_DFL);
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) unsetenv(name);
     setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
     setenv("LANEHOP_DATA_DIR", (home / "data").c_str(), 1);
     for (const auto& e : env) putenv(const_cast<char*>(e.c_str()));
@@ -35,6 +37,13 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     execv(program.c_str(), argv.data());
     _exit(127);
   }
+  return pid;
+}
+
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                      const std::filesystem::path& home, const std::vector<std::string>& env) {
+  const std::filesystem::path out = home / "output.txt";
+  const pid_t pid = StartProgram(program, args, home, env, out);
   ProgramRun run;
   int status = 0;
   waitpid(pid, &status, 0);

@@ -1,6 +1,8 @@
 #pragma once
 // Runs the lanehop program as a player's shell would, with its own temporary
 // data and state folders and no display unless the test gives one.
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -21,7 +23,12 @@ ProgramRun RunLanehop(const std::vector<std::string>& args, const std::filesyste
 // allocations of their own to the end, which only the sanitizer build reports.
 inline constexpr const char* kNoLibraryLeakCheck = "ASAN_OPTIONS=detect_leaks=0";
 
-// Runs any program the same way (an absolute path).
+// Starts any program (an absolute path) the same way, its standard output and
+// standard error into `out`, and returns at once with its process id.
+pid_t StartProgram(const std::string& program, const std::vector<std::string>& args,
+                   const std::filesystem::path& home, const std::vector<std::string>& env,
+                   const std::filesystem::path& out);
+// Runs any program the same way and waits for it.
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
                       const std::filesystem::path& home, const std::vector<std::string>& env = {});
 
