@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchWorld.h"
 #include "bench/AllocationCounter.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/Mixer.h"
@@ -56,9 +57,7 @@ BENCHMARK(BM_MixOneSecond)->Arg(1)->Arg(8)->Arg(24)->Arg(48)->Unit(benchmark::kM
 // loop restarted every few frames, mixed in step into the null output.
 void BM_EngineFrame(benchmark::State& state) {
   const int emitters = static_cast<int>(state.range(0));
-  WorldOptions o;
-  o.dataDir = std::filesystem::temp_directory_path() / "lanehop-bench";
-  o.echoLog = false;
+  WorldOptions o = bench::QuietWorldOptions();
   World world(o);
   AudioEngine& audio = world.GetSubsystem<AudioEngine>();
   audio.recorder.enabled = false;

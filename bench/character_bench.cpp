@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/BenchWorld.h"
 #include "bench/AllocationCounter.h"
 #include "engine/animation/Animation.h"
 #include "engine/audio/Audio.h"
@@ -21,12 +22,7 @@ using namespace engine;
 
 namespace {
 
-std::unique_ptr<World> MakeWorld() {
-  WorldOptions o;
-  o.dataDir = std::filesystem::temp_directory_path() / "lanehop-bench";
-  o.echoLog = false;
-  return std::make_unique<World>(o);
-}
+std::unique_ptr<World> MakeWorld() { return std::make_unique<World>(bench::QuietWorldOptions()); }
 
 void AddCharacter(World& world, int player, float x) {
   InputSystem& input = world.GetSubsystem<InputSystem>();

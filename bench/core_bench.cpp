@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "bench/BenchWorld.h"
 #include "bench/AllocationCounter.h"
 #include "engine/core/Core.h"
 
@@ -51,12 +52,7 @@ void MeasureFrames(benchmark::State& state, World& world, const std::function<vo
       static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames ? frames : 1);
 }
 
-std::unique_ptr<World> MakeWorld() {
-  WorldOptions o;
-  o.dataDir = std::filesystem::temp_directory_path() / "lanehop-bench";
-  o.echoLog = false;
-  return std::make_unique<World>(o);
-}
+std::unique_ptr<World> MakeWorld() { return std::make_unique<World>(bench::QuietWorldOptions()); }
 
 template <class C>
 void BM_Frame2000Objects(benchmark::State& state) {

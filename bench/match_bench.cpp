@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/BenchWorld.h"
 #include "bench/AllocationCounter.h"
 #include "content/Content.h"
 #include "content/match/MatchContent.h"
@@ -38,9 +39,7 @@ using namespace engine;
 namespace {
 
 std::unique_ptr<World> MakeWorld() {
-  WorldOptions o;
-  o.dataDir = std::filesystem::temp_directory_path() / "lanehop-bench";
-  o.echoLog = false;
+  WorldOptions o = bench::QuietWorldOptions();
   auto world = std::make_unique<World>(o);
   content::RegisterAll(*world);
   world->GetSubsystem<AudioEngine>().recorder.enabled = false;

@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "bench/BenchWorld.h"
 #include "bench/AllocationCounter.h"
 #include "content/world/LayerMatrix.h"
 #include "engine/core/Core.h"
@@ -65,9 +66,7 @@ struct Match {
 };
 
 Match MakeMatch(RigidBodyInterpolation interpolation = RigidBodyInterpolation::Interpolate) {
-  WorldOptions o;
-  o.dataDir = std::filesystem::temp_directory_path() / "lanehop-bench";
-  o.echoLog = false;
+  WorldOptions o = bench::QuietWorldOptions();
   o.frameTime = 0.02;
   Match m{std::make_unique<World>(o), {}};
   World& w = *m.world;

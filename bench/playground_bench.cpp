@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/BenchWorld.h"
 #include "bench/AllocationCounter.h"
 #include "content/Content.h"
 #include "engine/core/Core.h"
@@ -25,9 +26,7 @@ void PushKey(SDL_Scancode code, bool down) {
 }
 
 void BM_PlaygroundFrameWithEventPump(benchmark::State& state) {
-  WorldOptions o;
-  o.dataDir = std::filesystem::temp_directory_path() / "lanehop-bench";
-  o.echoLog = false;
+  WorldOptions o = bench::QuietWorldOptions();
   World world(o);
   content::RegisterAll(world);
   world.OpenScene("Playground");

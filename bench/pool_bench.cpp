@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchWorld.h"
 #include "bench/AllocationCounter.h"
 #include "engine/core/Core.h"
 #include "game/world/ObjectPool.h"
@@ -16,9 +17,7 @@ using namespace engine;
 namespace {
 
 void BM_PoolCycle(benchmark::State& state) {
-  WorldOptions o;
-  o.dataDir = std::filesystem::temp_directory_path() / "lanehop-bench";
-  o.echoLog = false;
+  WorldOptions o = bench::QuietWorldOptions();
   World world(o);
   Template lane;
   lane.name = "Lane";

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/BenchWorld.h"
 #include "bench/AllocationCounter.h"
 #include "content/audio/GameAudio.h"
 #include "content/characters/Character.h"
@@ -30,12 +31,7 @@ using namespace engine;
 
 namespace {
 
-std::unique_ptr<World> MakeWorld() {
-  WorldOptions o;
-  o.dataDir = std::filesystem::temp_directory_path() / "lanehop-bench";
-  o.echoLog = false;
-  return std::make_unique<World>(o);
-}
+std::unique_ptr<World> MakeWorld() { return std::make_unique<World>(bench::QuietWorldOptions()); }
 
 struct Match {
   std::unique_ptr<World> world = MakeWorld();

@@ -14,6 +14,7 @@
 // (1: low shadows, 0: off); each thread's file then holds its share in its "totals" line.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include "bench/BenchWorld.h"
 #include "bench/Callgrind.h"
 
 #include <filesystem>
@@ -52,9 +53,7 @@ gl::OffscreenContext* Context() {
 }
 
 std::unique_ptr<World> MakeWorld() {
-  WorldOptions o;
-  o.dataDir = std::filesystem::temp_directory_path() / "lanehop-bench";
-  o.echoLog = false;
+  WorldOptions o = bench::QuietWorldOptions();
   auto world = std::make_unique<World>(o);
   world->screen.SetSize(kWidth, kHeight);
   return world;
