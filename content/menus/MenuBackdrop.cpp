@@ -57,14 +57,17 @@ class BackdropTraffic final : public Component {
 };
 
 SceneObject& Place(Transform& root, const char* name, const std::shared_ptr<Mesh>& mesh, Vec3 at,
-                   float turnDegrees = 0.0f) {
+                   float turnDegrees = 0.0f, const std::shared_ptr<Material>& material = GetWorldLooks().world) {
   SceneObject& o = root.Object().GetWorld().CreateObject(name, &root);
   o.transform.SetPosition(at);
   if (turnDegrees != 0.0f) o.transform.SetRotation(glm::angleAxis(glm::radians(turnDegrees), Vec3(0, 1, 0)));
   o.AddComponent<MeshHolder>(mesh);
-  o.AddComponent<MeshRenderer>(GetWorldLooks().world);
+  o.AddComponent<MeshRenderer>(material);
   return o;
 }
+
+// A few cells of the front water are deep, as a match shows them.
+bool DeepAt(int z, int x) { return z == 4 && (x == -4 || x == 3 || x == 8); }
 
 std::shared_ptr<Mesh> CellOf(Lane lane, int z, int x) {
   const WorldLooks& looks = GetWorldLooks();
@@ -74,7 +77,7 @@ std::shared_ptr<Mesh> CellOf(Lane lane, int z, int x) {
     case Lane::Road:
       return looks.road;
     case Lane::Water:
-      return looks.water[(z + x) & 1];
+      return DeepAt(z, x) ? looks.deepWater : looks.water[(z + x) & 1];
     case Lane::Rails:
       return looks.rails;
   }
@@ -88,7 +91,8 @@ void BuildLanes(Transform& root) {
     const int z = kFirstLane + i;
     const float y = lane == Lane::Water ? -0.15f : 0.0f;  // water lies a little lower than the bank
     for (int x = kFirstColumn; x <= kLastColumn; ++x) {
-      Place(root, "Cell", CellOf(lane, z, x), Vec3(x, y - 0.5f, z));
+      Place(root, "Cell", CellOf(lane, z, x), Vec3(x, y - 0.5f, z), 0.0f,
+            lane == Lane::Water ? looks.waterSurface : looks.world);
     }
   }
   struct Thing {
@@ -107,8 +111,11 @@ void BuildLanes(Transform& root) {
   };
   auto& traffic = root.Object().AddComponent<BackdropTraffic>();
   for (const Thing& t : things) {
-    SceneObject& o = Place(root, "Thing", t.mesh, t.at, t.turn);
-    if (&t.mesh == &looks.car || &t.mesh == &looks.truck) {
+    const bool vehicle = &t.mesh == &looks.car || &t.mesh == &looks.truck;
+    // Painted as on a match's roads, each vehicle its own colour in turn.
+    const auto& paint = vehicle ? looks.paints[traffic.vehicles.size() % std::size(looks.paints)] : looks.world;
+    SceneObject& o = Place(root, "Thing", t.mesh, t.at, t.turn, paint);
+    if (vehicle) {
       traffic.vehicles.push_back({o, kTrafficSpeed * std::sin(glm::radians(t.turn))});
     }
   }

@@ -26,7 +26,8 @@ LaneKind Grass(const WorldLooks& l) {
 
 LaneKind Water(const WorldLooks& l) {
   LaneKind kind = StandardLaneKinds::Water();
-  kind.looks = {.mesh = {l.water[0], l.water[1]}, .material = {l.world}};
+  kind.looks = {.mesh = {l.water[0], l.water[1]}, .material = {l.waterSurface}};
+  kind.deepLooks = {.mesh = {l.deepWater}, .material = {l.waterSurface}};
   kind.dropSfx = Sounds().splash;
   return kind;
 }

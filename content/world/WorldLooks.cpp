@@ -20,7 +20,11 @@ const Color kDash{0.90f, 0.89f, 0.84f, 1.0f};
 const Color kWater{0.26f, 0.58f, 0.92f, 1.0f};
 const Color kWaterDeep{0.22f, 0.52f, 0.88f, 1.0f};
 const Color kRipple{0.55f, 0.78f, 0.98f, 1.0f};
+// Deep water is far darker than the water that holds a character, so it reads on a small screen.
+const Color kDeep{0.09f, 0.25f, 0.58f, 1.0f};
+const Color kDeepCore{0.04f, 0.13f, 0.38f, 1.0f};
 const Color kGravel{0.50f, 0.47f, 0.44f, 1.0f};
+const Color kGravelEdge{0.34f, 0.31f, 0.29f, 1.0f};
 const Color kSleeper{0.45f, 0.29f, 0.17f, 1.0f};
 const Color kRail{0.72f, 0.73f, 0.78f, 1.0f};
 const Color kTrunk{0.48f, 0.32f, 0.20f, 1.0f};
@@ -61,10 +65,21 @@ std::shared_ptr<engine::Mesh> WaterCell(Color c, bool ripple, const char* name) 
   return b.Build(name);
 }
 
+// Deep water: the same surface, darker, with a darker hollow in its middle.
+std::shared_ptr<engine::Mesh> DeepWaterCell() {
+  return MeshBuilder()
+      .Box({0, -0.075f, 0}, {1.0f, 0.85f, 1.0f}, kDeep)
+      .QuadUp({0, 0.352f, 0}, {0.72f, 0.72f}, kDeepCore)
+      .Build("DeepWaterCell");
+}
+
+// The ballast bed is narrower than the lane over a darker base: a groove parts
+// each rail lane from the next, so two tracks side by side read as two.
 std::shared_ptr<engine::Mesh> RailsCell() {
   return MeshBuilder()
-      .Box({0, -0.04f, 0}, {1.0f, 0.92f, 1.0f}, kGravel)
-      .Box({0, 0.46f, 0}, {0.28f, 0.08f, 0.92f}, kSleeper)
+      .Box({0, -0.06f, 0}, {1.0f, 0.88f, 1.0f}, kGravelEdge)
+      .Box({0, -0.04f, 0}, {1.0f, 0.92f, 0.8f}, kGravel)
+      .Box({0, 0.46f, 0}, {0.28f, 0.08f, 0.78f}, kSleeper)
       .Box({0, 0.53f, -0.28f}, {1.0f, 0.06f, 0.07f}, kRail)
       .Box({0, 0.53f, 0.28f}, {1.0f, 0.06f, 0.07f}, kRail)
       .Build("RailsCell");
@@ -160,6 +175,13 @@ std::shared_ptr<engine::Mesh> LavaStrip() {
   const float center = 0.5f;  // the cells span -16..17 around x 0.5
   MeshBuilder b;
   b.Box({center, t.lavaTopY / 2.0f - 0.3f, -t.lavaDepth / 2.0f}, {width, t.lavaTopY + 0.6f, t.lavaDepth}, kLava);
+  // The surface in small squares: its flow is worked out at their corners.
+  constexpr float kStep = 0.5f;
+  for (float z = -kStep / 2.0f; z > -t.lavaDepth; z -= kStep) {
+    for (float x = center - width / 2.0f + kStep / 2.0f; x < center + width / 2.0f; x += kStep) {
+      b.QuadUp({x, t.lavaTopY + 0.005f, z}, {kStep, kStep}, kLava);
+    }
+  }
   // Crusts and bright cracks, so the strip reads as molten rock rather than a flat slab.
   for (int i = 0; i < 9; ++i) {
     const float x = -14.0f + static_cast<float>(i) * 3.7f;
@@ -187,6 +209,9 @@ WorldLooks MakeLooks() {
   l.laneShadowSheet = LaneShadowSheet();
   l.lavaGlow = engine::Material::Make("Lava");
   l.lavaGlow->unlit = true;
+  l.lavaGlow->motion = engine::SurfaceMotion::Flow;
+  l.waterSurface = engine::Material::Make("Water");
+  l.waterSurface->motion = engine::SurfaceMotion::Shimmer;
   l.lavaGlow->SetColor(engine::Material::kEmissionColor, {0.35f, 0.08f, 0.0f, 1.0f});
   for (int i = 0; i < 4; ++i) {
     l.paints[i] = engine::Material::Make("VehiclePaint");
@@ -197,6 +222,7 @@ WorldLooks MakeLooks() {
   l.road = RoadCell();
   l.water[0] = WaterCell(kWater, false, "WaterCell");
   l.water[1] = WaterCell(kWaterDeep, true, "WaterCellRipple");
+  l.deepWater = DeepWaterCell();
   l.rails = RailsCell();
   l.treeSmall = SmallTree();
   l.treeTall = TallTree();

@@ -11,12 +11,13 @@ namespace content {
 
 struct WorldLooks {
   std::shared_ptr<engine::Material> world;      // vertex colours, lit
+  std::shared_ptr<engine::Material> waterSurface;  // as the world's, shimmering
   std::shared_ptr<engine::Material> lavaGlow;   // unlit, glowing
   std::shared_ptr<engine::Material> paints[4];  // the red parts of a vehicle take its paint
   // The cells take no shadows; a sheet over each lane shows the sun's shadows on it.
   std::shared_ptr<engine::Material> shadowCatcher;
   std::shared_ptr<engine::Mesh> laneShadowSheet;
-  std::shared_ptr<engine::Mesh> grass[2], road, water[2], rails;
+  std::shared_ptr<engine::Mesh> grass[2], road, water[2], deepWater, rails;
   std::shared_ptr<engine::Mesh> treeSmall, treeTall, treeRound, bigTree;
   std::shared_ptr<engine::Mesh> log, lilyPad;
   std::shared_ptr<engine::Mesh> car, truck;

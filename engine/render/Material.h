@@ -24,6 +24,15 @@ namespace engine {
 
 enum class BlendMode { Opaque, Transparent, Additive };
 
+// A surface that moves without moving its objects: worked out per vertex by
+// the drawing module from the vertex's world place and the game time, so the
+// scene and the game's state stay as they are.
+enum class SurfaceMotion {
+  None,
+  Shimmer,  // slow light waves run across what faces up (water)
+  Flow,     // the glow brightens in bands that roll along (lava)
+};
+
 class Material : public Asset {
  public:
   static constexpr std::string_view kColor = "_Color";
@@ -49,6 +58,7 @@ class Material : public Asset {
   // would lose there), and it is not drawn at all with shadows off. Its
   // renderer receives shadows and casts none.
   bool shadowCatcher = false;
+  SurfaceMotion motion = SurfaceMotion::None;
 
  private:
   std::vector<std::pair<std::string, Color>> colors_;

@@ -26,6 +26,9 @@ struct LaneKind {
 
   const char* name = "";
   TileStruct looks;
+  // The look of a cell made deep (its first mesh, taken without a draw, and its
+  // materials); empty: a deep cell keeps the kind's looks.
+  TileStruct deepLooks;
   // The obstacle spawner the kind's obstacles come from; the lane hands them all
   // back to it when it is recycled. None for a kind without obstacles.
   const char* pool = nullptr;

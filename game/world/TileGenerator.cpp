@@ -103,6 +103,14 @@ void TileGenerator::DressCoveredCell(int k) {
 void TileGenerator::MakeDeep(int k) {
   const Cell& cell = cells[static_cast<std::size_t>(k)];
   if (engine::BoxCollider* collider = cell.collider.Get()) collider->SetTrigger(true);
+  // A player must see where the water does not hold; the next dressing gives the cell its kind's looks again.
+  if (const LaneKind* kind = Kind(); kind && !kind->deepLooks.mesh.empty()) {
+    if (engine::MeshHolder* holder = cell.holder.Get()) holder->mesh = kind->deepLooks.mesh.front();
+    engine::MeshRenderer* renderer = cell.renderer.Get();
+    if (renderer && !kind->deepLooks.material.empty() && renderer->materials != kind->deepLooks.material) {
+      renderer->materials = kind->deepLooks.material;
+    }
+  }
   deepWaters.push_back(cell.object);
   deepCells.push_back(k);
 }

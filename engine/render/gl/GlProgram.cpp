@@ -101,6 +101,8 @@ uniform vec4 uLightColor;
 uniform vec4 uAmbient;
 uniform float uShadowStrength;
 uniform int uUnlit;
+uniform int uMotion;  // the material's SurfaceMotion: 0 still, 1 shimmer, 2 flow
+uniform float uTime;  // game seconds, wrapped so that the waves keep their precision
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
@@ -125,6 +127,14 @@ void main() {
   mat3 cofactors = mat3(c0, cross(m2, m0), cross(m0, m1));
   vec3 n = normalize(cofactors * aNormal) * (dot(m0, c0) < 0.0 ? -1.0 : 1.0);
   float diffuse = max(dot(n, uToLight), 0.0);
+  // A moving surface, from the world place alone: neighbouring cells share their
+  // corners' waves, and the waves are broad enough to read across a cell's four.
+  float wave = 0.0;
+  if (uMotion == 1) {
+    wave = sin(world.x * 0.9 + uTime * 1.1) * sin(world.z * 1.3 - uTime * 0.7) * max(n.y, 0.0);
+  } else if (uMotion == 2) {
+    wave = sin(world.x * 0.7 + world.z * 1.9 - uTime * 1.6) * 0.6 + sin(world.x * 1.9 - world.z * 0.8 + uTime * 0.9) * 0.4;
+  }
   gl_Position = uViewProjection * world;
 #ifdef TEXTURED
   vUv = aUv;
@@ -143,11 +153,14 @@ void main() {
   // Pure red paint takes the material's red-channel colour, scaled by its red.
   if (uHasRedChannel != 0 && base.g < 0.01 && base.b < 0.01) base.rgb = uRedChannelColor.rgb * base.r;
   base *= uColor;
+  if (uMotion == 1) base.rgb *= 1.0 + 0.14 * wave;
   vec3 sun = uUnlit != 0 ? vec3(0.0) : base.rgb * uLightColor.rgb * diffuse;
   vec3 lit = uUnlit != 0 ? base.rgb : base.rgb * uAmbient.rgb + sun;
 #ifndef TEXTURED
   lit += uEmission.rgb;
 #endif
+  // Flowing rock: darker troughs, and crests that glow towards yellow-white.
+  if (uMotion == 2) lit = mix(lit * (0.8 + 0.25 * wave), vec3(1.0, 0.86, 0.42), smoothstep(0.45, 1.0, wave) * 0.7);
   vLit = vec4(lit, base.a);
 #ifdef SHADOWED
   vShade = sun * uShadowStrength;

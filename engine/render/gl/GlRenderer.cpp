@@ -35,6 +35,8 @@
 namespace engine::gl {
 namespace {
 
+constexpr double kSurfaceTimeWrap = 3600.0;
+
 struct DrawItem {
   const Mesh* mesh;
   const Material* material;
@@ -115,6 +117,7 @@ struct GlRenderer::Impl {
   GlProgram shadow, sprite, billboard, vignette;
   GLint shadowLightVp = -1;
   std::uint64_t cameraPass = 0;  // counts the cameras drawn, for the lit programs' uniforms
+  float surfaceTime = 0.0f;      // this frame's game time for the moving surfaces
   struct {
     GLint viewProjection, model, quad, uvRect, texture, color;
   } spriteU{};
@@ -447,6 +450,7 @@ struct GlRenderer::Impl {
     Color lightColor, ambient;
     float shadowStrength;
     bool shadows;
+    float time;  // for the moving surfaces
   };
 
   void SetMaterial(const LitProgram& p, const Material& m) {
@@ -456,6 +460,7 @@ struct GlRenderer::Impl {
     if (hasRed) SetUniform(p.redChannel, m.GetColor(Material::kRedChannelColor));
     SetUniform(p.emission, m.GetColor(Material::kEmissionColor, Color::Black()));
     SetUniform(p.unlit, m.unlit ? 1 : 0);
+    glUniform1i(p.motion, static_cast<GLint>(m.motion));
     if (m.mainTexture) {
       glActiveTexture(GL_TEXTURE1);
       glBindTexture(GL_TEXTURE_2D, resources->Texture(*m.mainTexture, frame));
@@ -485,6 +490,7 @@ struct GlRenderer::Impl {
     SetUniform(p->shadowMap, 0);
     SetUniform(p->texture, 1);
     SetUniform(p->shadowTexel, pass.shadowTexel);
+    SetUniform(p->time, pass.time);
     return p;
   }
 
@@ -505,7 +511,8 @@ struct GlRenderer::Impl {
                          Color{lc.r * light.intensity, lc.g * light.intensity, lc.b * light.intensity, 1},
                          light.ambient,
                          light.shadowStrength,
-                         shadows};
+                         shadows,
+                         surfaceTime};
     ++cameraPass;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap->Texture() : 0);
@@ -705,6 +712,8 @@ struct GlRenderer::Impl {
     GLint targetFbo = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &targetFbo);
     RenderSystem& rs = RenderSystem::Of(world);
+    // Wrapped after an hour: a float of game seconds would coarsen the waves in a long run.
+    surfaceTime = static_cast<float>(std::fmod(world.time.gameTime, kSurfaceTimeWrap));
     const std::span<Camera* const> cameras = rs.Cameras();
     if (ok) Gather(rs);
     const bool shadows = ok && settings.shadows != ShadowQuality::Off && !items.empty();

@@ -45,6 +45,8 @@ LitProgram* LitPrograms::Get(LitVariant variant) {
   lit->shadowMap = p.Uniform("uShadowMap");
   lit->shadowTexel = p.Uniform("uShadowTexel");
   lit->texture = p.Uniform("uTexture");
+  lit->motion = p.Uniform("uMotion");
+  lit->time = p.Uniform("uTime");
   programs_[index] = std::move(lit);
   return programs_[index].get();
 }

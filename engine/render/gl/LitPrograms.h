@@ -22,7 +22,7 @@ struct LitVariant {
 struct LitProgram {
   GlProgram program;
   GLint viewProjection, lightViewProjection, color, redChannel, hasRedChannel, emission, toLight, lightColor, ambient,
-      shadowStrength, unlit, shadowMap, shadowTexel, texture;
+      shadowStrength, unlit, shadowMap, shadowTexel, texture, motion, time;
   std::uint64_t framed = 0;  // the camera pass whose uniforms it holds
 };
 

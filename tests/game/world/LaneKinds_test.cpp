@@ -4,6 +4,7 @@
 // own pool and cleared like the others.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -147,6 +148,44 @@ TEST_F(LaneKindsTest, AFifthKindIsDrawnDressedAndClearedByItsDescription) {
     lastRocks = lane.Obstacles();
   }
   EXPECT_NEAR(rockLanes, kSeeds / 5, kSeeds / 20) << "one kind among five";
+}
+
+// A deep cell shows its kind's deep look, and only while it is deep: the look is
+// set without a draw, so the lane is dressed as one without a deep look is.
+TEST_F(LaneKindsTest, DeepCellsShowTheDeepLookWithoutADraw) {
+  MakeSpawners(tree, pad);
+  TileGenerator& plain = MakeLane(34, 1.0f);
+  TileGenerator& shown = MakeLane(34, 2.0f);
+  plain.SetTileData(&Registered());
+  const auto deepMesh = std::make_shared<Mesh>("Deep");
+  TileData withDeep;
+  for (std::size_t t = 0; t < registered.TileObjects().size(); ++t) {
+    LaneKind kind = *registered.Kind(static_cast<TypeOfTile>(t));
+    if (static_cast<TypeOfTile>(t) == TypeOfTile::WATER) kind.deepLooks = {.mesh = {deepMesh}};
+    withDeep.Register(kind);
+  }
+  shown.SetTileData(&withDeep);
+  int deepLanes = 0;
+  for (int ms = 0; ms < kSeeds; ++ms) {
+    const float z = 10.0f + static_cast<float>(ms);
+    TileGenerator::lastPowerUpPositionZ = 0;
+    Redress(plain, z, ms);
+    const Dressed expected = Of(plain);
+    const float after = Random::Value();
+    Velloran::TerrainGenerator::OnTileChange.Raise(plain.Object());
+    TileGenerator::lastPowerUpPositionZ = 0;
+    Redress(shown, z, ms);
+    ASSERT_EQ(Of(shown), expected) << "ms " << ms;
+    ASSERT_EQ(Random::Value(), after) << "the same draws, ms " << ms;
+    std::vector<const SceneObject*> deep;
+    for (const auto& ref : shown.DeepWaters()) deep.push_back(ref.Get());
+    deepLanes += deep.empty() ? 0 : 1;
+    for (Transform* c : shown.GetTransform().Children()) {
+      const bool isDeep = std::find(deep.begin(), deep.end(), &c->Object()) != deep.end();
+      ASSERT_EQ(c->Object().GetComponent<MeshHolder>()->mesh == deepMesh, isDeep) << "ms " << ms;
+    }
+  }
+  EXPECT_GT(deepLanes, kSeeds / 8) << "deep water was dressed";
 }
 
 // A tile data of looks alone still has its four standard kinds, and nothing beyond.
