@@ -19,6 +19,7 @@
 #include "content/Content.h"
 #include "content/bot/AutoplayBot.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioOutput.h"
 #include "engine/core/Core.h"
 #include "engine/core/DataFolderLock.h"
 #include "engine/core/Version.h"
@@ -383,6 +384,7 @@ int RunGame(const LaunchOptions& options) {
   auto& audio = world.GetSubsystem<engine::AudioEngine>();
   audio.KeepBanksIn(engine::ResolveCacheDir() / "banks");  // the synthesised music, built once per build
   // A played game sounds through the device (silent, with a log line, without one).
+  audio.SetDeviceOutputMaker(&engine::MakeDeviceOutput);
   if (!audio.OpenOutput(o.audioOut, windowed) && !o.audioOut.empty()) {
     std::fprintf(stderr, "lanehop: cannot write the sound to '%s'\n", o.audioOut.c_str());
     return 1;

@@ -585,7 +585,11 @@ void AudioEngine::EndFrame() {
 bool AudioEngine::UseDevice() {
   deviceRetryDelay_ = 0.0;
   EndOutput();
-  output_ = MakeDeviceOutput(*mixer_, false);
+  if (!deviceMaker_) {
+    Log::Warning("No sound: this program has no sound device; playing silently");
+  } else {
+    output_ = deviceMaker_(*mixer_, false);
+  }
   if (output_) return true;
   output_ = MakeNullOutput(world_.time.realTime);
   return false;
@@ -604,7 +608,7 @@ void AudioEngine::LoseDevice() {
 
 void AudioEngine::RetryDevice() {
   EndOutput();  // the mixer has one driver at a time: the null output goes before a device pulls
-  output_ = MakeDeviceOutput(*mixer_, true);
+  output_ = deviceMaker_ ? deviceMaker_(*mixer_, true) : nullptr;
   if (output_) {
     deviceRetryDelay_ = 0.0;
     Log::Info("The audio device is back");

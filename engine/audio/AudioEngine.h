@@ -37,6 +37,9 @@ struct LoadedBank;
 struct EventInfo;
 struct SoundInfo;
 
+// Opens the sound device, or gives null (see MakeDeviceOutput).
+using DeviceOutputMaker = std::unique_ptr<AudioOutput> (*)(Mixer& mixer, bool quiet);
+
 class AudioEngine final : public Subsystem {
  public:
   explicit AudioEngine(World& world);
@@ -91,6 +94,9 @@ class AudioEngine final : public Subsystem {
   bool OpenOutput(const std::filesystem::path& wavPath, bool wantDevice);
 
   // ---- output
+  // How this program opens the sound device (MakeDeviceOutput, in the game); a
+  // program that gives none has no device, and UseDevice keeps the null output.
+  void SetDeviceOutputMaker(DeviceOutputMaker maker) { deviceMaker_ = maker; }
   // Plays through the sound device; without one, logs why and keeps the null output.
   // A device lost later is reopened when it can be (after 1 s, then ever less often).
   bool UseDevice();
@@ -143,6 +149,7 @@ class AudioEngine final : public Subsystem {
   std::unique_ptr<Mixer> mixer_;
   void EndOutput();
   std::unique_ptr<AudioOutput> output_;
+  DeviceOutputMaker deviceMaker_ = nullptr;
   bool outputFailed_ = false;
   std::vector<std::unique_ptr<LoadedBank>> banks_;
   std::filesystem::path bankCacheDir_;

@@ -25,7 +25,9 @@ class AudioOutput {
 std::unique_ptr<AudioOutput> MakeNullOutput(double startTime);
 // Null when the file cannot be written (the reason is logged).
 std::unique_ptr<AudioOutput> MakeWavOutput(const std::filesystem::path& path, double startTime);
-// Null when no device opens (the reason is logged, as a debug line when `quiet`).
+// The sound device through SDL (lanehop_audio_device, which a program with
+// sound hands to its AudioEngine). Null when no device opens (the reason is
+// logged, as a debug line when `quiet`).
 std::unique_ptr<AudioOutput> MakeDeviceOutput(Mixer& mixer, bool quiet);
 
 }  // namespace engine

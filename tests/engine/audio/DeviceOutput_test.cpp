@@ -9,6 +9,7 @@
 #include <fstream>
 #include <thread>
 
+#include "engine/audio/AudioOutput.h"
 #include "engine/audio/Mixer.h"
 #include "tests/engine/audio/AudioTestSupport.h"
 #include "tests/support/TestWorld.h"
@@ -19,6 +20,7 @@ namespace {
 
 class DeviceOutputTest : public testing_support::WorldTest {
  protected:
+  DeviceOutputTest() { Audio().SetDeviceOutputMaker(&MakeDeviceOutput); }
   ~DeviceOutputTest() override { unsetenv("SDL_AUDIODRIVER"); }
   AudioEngine& Audio() { return World().GetSubsystem<AudioEngine>(); }
 };
@@ -92,6 +94,14 @@ TEST_F(DeviceOutputTest, FallsBackToTheNullOutputWithoutADevice) {
   EXPECT_FALSE(Audio().UseDevice());
   EXPECT_STREQ(Audio().OutputName(), "null");
   EXPECT_TRUE(Logged("No sound"));
+}
+
+TEST_F(DeviceOutputTest, AProgramThatGivesNoDevicePlaysSilently) {
+  Audio().SetDeviceOutputMaker(nullptr);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);  // a device SDL would open
+  EXPECT_FALSE(Audio().UseDevice());
+  EXPECT_STREQ(Audio().OutputName(), "null");
+  EXPECT_TRUE(Logged("no sound device"));
 }
 
 }  // namespace
