@@ -164,7 +164,8 @@ void UIGameServicesScreen::FillAchievements() {
 void UIGameServicesScreen::FillLeaderboard() {
   const auto& services = Object().GetWorld().GetSubsystem<GameServices>();
   const auto online = services.OnlineTopScores();
-  if (heading) heading->SetText(online ? "Leaderboard \u00b7 Online" : "Leaderboard \u00b7 This device");
+  const char* title = online ? "Leaderboard \u00b7 Online" : "Leaderboard \u00b7 This device";
+  if (heading) heading->SetText(title);
   const auto scores = online ? *online : services.TopScores(leaderboardId, static_cast<int>(scoreRows.size()));
   // A row without a score shows nothing but stays as it is: what the screen is
   // made of never depends on which board answered (an online one is not in a replay).
@@ -181,6 +182,13 @@ void UIGameServicesScreen::FillLeaderboard() {
     if (row.score) row.score->SetText(fmt::format("{}", entry.score));
     if (row.date) row.date->SetText(DateOf(entry.reportedAtMs));
     if (row.background) row.background->color = entry.thisRun ? thisRunColor : rowColor;
+  }
+  if (engine::Log::TakesDebug()) {  // what a player reads, for a run without a screen
+    std::string shown;
+    for (std::size_t i = 0; i < scores.size() && i < scoreRows.size(); ++i) {
+      shown += fmt::format(" #{} {}", scores[i].rank, scores[i].score);
+    }
+    engine::Log::Debug(fmt::format("{} shows{}", title, shown.empty() ? " no scores" : shown));
   }
   std::optional<GameServices::ScoreEntry> mine;
   if (!online) mine = services.ThisRunScore(leaderboardId);

@@ -66,8 +66,8 @@ int RunProgram(const std::vector<std::string>& argv, const std::string& outputFi
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string PostgresCluster::Conninfo(int port) {
-  return fmt::format("host=127.0.0.1 port={} dbname=postgres user=postgres connect_timeout=5", port);
+std::string PostgresCluster::Conninfo(int port, const std::string& database) {
+  return fmt::format("host=127.0.0.1 port={} dbname={} user=postgres connect_timeout=5", port, database);
 }
 
 bool PostgresCluster::PgCtl(const std::filesystem::path& data, int port, const std::string& action) {

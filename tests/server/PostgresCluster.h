@@ -16,8 +16,8 @@ class PostgresCluster {
   static std::unique_ptr<PostgresCluster> Start(std::string& error);
   ~PostgresCluster();
 
-  std::string Primary() const { return Conninfo(primaryPort_); }
-  std::string Replica() const { return Conninfo(replicaPort_); }
+  std::string Primary(const std::string& database = "postgres") const { return Conninfo(primaryPort_, database); }
+  std::string Replica(const std::string& database = "postgres") const { return Conninfo(replicaPort_, database); }
   // Stops the primary (fast) and starts it again on the same port.
   bool RestartPrimary();
   // Waits until the replica has replayed everything the primary had committed.
@@ -26,7 +26,7 @@ class PostgresCluster {
 
  private:
   PostgresCluster() = default;
-  static std::string Conninfo(int port);
+  static std::string Conninfo(int port, const std::string& database);
   bool PgCtl(const std::filesystem::path& data, int port, const std::string& action);
 
   std::filesystem::path folder_;

@@ -14,12 +14,8 @@
 #include <random>
 #include <thread>
 
-#include "content/Content.h"
-#include "engine/core/Core.h"
-#include "engine/services/GameServices.h"
 #include "engine/services/OnlineServices.h"
 #include "game/results/GPGSIds.h"
-#include "game/results/UIGameServicesScreen.h"
 #include "server/Secrets.h"
 #include "tests/server/PostgresCluster.h"
 #include "tests/server/ServerProcess.h"
@@ -353,51 +349,46 @@ TEST_F(OnlineServices, LimitsPerPlayerAndPerAddressAndOnAReplaysCost) {
   EXPECT_EQ(made, 1);  // three a minute from one address, two of them above
 }
 
+// The last line a game logged about its leaderboard screen, as a player would read it there.
+std::string LastBoardShown(const std::string& log) {
+  const std::string mark = "Leaderboard \u00b7 ";
+  const auto at = log.rfind(mark);
+  if (at == std::string::npos) return {};
+  return log.substr(at, log.find('\n', at) - at);
+}
+
 // Two game instances and one server: a match played on one shows on the other's online leaderboard.
 TEST_F(OnlineServices, AMatchPlayedOnOneGameShowsOnTheOthersOnlineLeaderboard) {
+  // A database of its own, so that the board holds this one match.
+  Sql("CREATE DATABASE two_games");
+  auto server = ServerProcess::Start(cluster_->Primary("two_games"), cluster_->Replica("two_games"));
+  ASSERT_NE(server, nullptr);
   const auto dir = TempFolder("games");
-  auto argv = HopAheadArgs(2, 12.5);
-  argv.insert(argv.end(), {"--data-dir", (dir / "first").string()});
-  setenv("LANEHOP_SERVICES_URL", server_->Url().c_str(), 1);
-  const int code = testing_pg::RunProgram(argv, (dir / "first.log").string());
-  unsetenv("LANEHOP_SERVICES_URL");
-  ASSERT_EQ(code, 0) << Slurp(dir / "first.log");
-  // The first game's player is the one with an account in its queue.
-  const auto queue = dir / "first" / "online" / "queue.db";
-  ASSERT_TRUE(std::filesystem::exists(queue));
+  setenv("LANEHOP_SERVICES_URL", server->Url().c_str(), 1);
+  auto first = HopAheadArgs(2, 12.5);
+  first.insert(first.end(), {"--data-dir", (dir / "first").string()});
+  const int firstCode = testing_pg::RunProgram(first, (dir / "first.log").string());
+  // The second game opens the leaderboard from the main menu with the keys, as a player would.
+  const std::vector<std::string> second = {LANEHOP_BINARY, "--headless", "--verbose", "--seconds", "20", "--data-dir",
+                                           (dir / "second").string(), "--press", "Tab@1", "--press", "Down Arrow@1.2",
+                                           "--press", "Down Arrow@1.4", "--press", "Right Arrow@1.6", "--press",
+                                           "Enter@1.8"};
+  ASSERT_EQ(firstCode, 0) << Slurp(dir / "first.log");
 
-  engine::WorldOptions wo;
-  wo.dataDir = dir / "second";
-  wo.echoLog = false;
-  engine::World world(wo);
-  content::RegisterAll(world);
-  auto& services = world.GetSubsystem<engine::GameServices>();
-  services.UseOnline(server_->Url(), [] { return std::string(); });
-  world.OpenScene("MainMenu");
-  world.RunFrames(2);
+  pqxx::connection c(cluster_->Primary("two_games"));
+  const auto best = pqxx::work(c).exec("SELECT score FROM best");
+  ASSERT_EQ(best.size(), 1u) << "the first game's match did not reach the server:\n" << Slurp(dir / "first.log");
+  EXPECT_EQ(best[0][0].as<int>(), 2);
   ASSERT_TRUE(cluster_->WaitForReplica());
-  services.ShowLeaderboardUI();
-  UIGameServicesScreen* screen = nullptr;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  bool shown = false;
-  while (!shown && std::chrono::steady_clock::now() < until) {
-    world.Frame(1.0 / 60.0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    screen = UIGameServicesScreen::Instance();
-    shown = screen && screen->IsOpen() && screen->heading->Text().find("Online") != std::string::npos &&
-            services.OnlineTopScores() && !services.OnlineTopScores()->empty();
+  // The board comes a few frames after the screen opens; a run that ended before it came is run again.
+  std::string shown;
+  for (int run = 0; run < 3 && shown.find("Online") == std::string::npos; ++run) {
+    std::filesystem::remove(dir / "second.log");
+    ASSERT_EQ(testing_pg::RunProgram(second, (dir / "second.log").string()), 0) << Slurp(dir / "second.log");
+    shown = LastBoardShown(Slurp(dir / "second.log"));
   }
-  ASSERT_TRUE(shown);
-  bool listed = false;
-  const auto scores = *services.OnlineTopScores();
-  for (std::size_t i = 0; i < scores.size() && i < screen->scoreRows.size(); ++i) {
-    EXPECT_EQ(screen->scoreRows[i].score->Text(), std::to_string(scores[i].score));
-    EXPECT_TRUE(screen->scoreRows[i].score->Enabled());
-    listed = listed || scores[i].score == 2;
-  }
-  EXPECT_TRUE(listed);
-  EXPECT_EQ(services.Online()->GetStatus().queued, 0);
-  world.Shutdown();
+  unsetenv("LANEHOP_SERVICES_URL");
+  EXPECT_EQ(shown, "Leaderboard \u00b7 Online shows #1 " + best[0][0].as<std::string>()) << Slurp(dir / "second.log");
   std::filesystem::remove_all(dir);
 }
 
