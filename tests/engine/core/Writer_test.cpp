@@ -8,7 +8,6 @@
 #include <fstream>
 
 #include "engine/core/FileCaps.h"
-#include "game/variables/IntVariable.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -127,23 +126,6 @@ TEST_F(FileCapsTest, PreferencesPastTheirCapAreKeptAsideUnparsed) {
     if (name.ends_with(".corrupt")) kept = fs::file_size(DataDir() / name) == huge.size();
   }
   EXPECT_TRUE(kept) << "the file is kept aside whole";
-}
-
-TEST_F(FileCapsTest, AVariablesSaveFilePastItsCapIsRefusedAndTheValueStays) {
-  Quillmoss::ScriptableVariables::IntVariable best;
-  best.name = "capped";
-  best.redeableFile = true;
-  best.value = 7;
-  best.SaveData();
-  const fs::path file = best.finderPath();
-  std::ofstream(file) << std::string(kMaxVariableFileBytes, ' ') << "8";
-  try {
-    best.LoadData();
-    ADD_FAILURE() << "a file past its cap was read";
-  } catch (const std::exception& e) {
-    EXPECT_THAT(e.what(), HasSubstr(fmt::format("larger than the {} bytes", kMaxVariableFileBytes)));
-  }
-  EXPECT_EQ(best.value, 7);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <functional>
 #include <vector>
 
-#include "game/world/Playfield.h"
 #include "tests/engine/physics/PhysicsScene.h"
 
 using namespace physics_test;
@@ -13,24 +12,23 @@ namespace {
 
 using SweepsTest = PhysicsTest;
 
+// Layers of the sweeps' worlds: ground cells, trees that block, pickups that do not.
+constexpr int kCells = 8, kTrees = 9, kPickups = 12;
+
 TEST_F(SweepsTest, ASweepReportsWhatItTouchesFirst) {
-  SceneObject& tree = Cell({0, 0.5f, 1.5f}, nullptr, Playfield::Layer::Cells);
+  SceneObject& tree = Cell({0, 0.5f, 1.5f}, nullptr, kCells);
   CastHit hit;
-  ASSERT_TRUE(Physics::SphereCast({0, 0.5f, 0}, 0.4f, {0, 0, 2}, hit, 1.0f, LayerBit(Playfield::Layer::Cells)));
+  ASSERT_TRUE(Physics::SphereCast({0, 0.5f, 0}, 0.4f, {0, 0, 2}, hit, 1.0f, LayerBit(kCells)));
   EXPECT_EQ(hit.collider, tree.GetComponent<BoxCollider>());
   EXPECT_NEAR(hit.distance, 0.6f, 1e-3f);
   EXPECT_NEAR(hit.point.z, 1.0f, 1e-3f);
   EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
-  EXPECT_FALSE(Physics::SphereCast({0, 0.5f, 0}, 0.4f, {0, 0, 1}, 0.5f, LayerBit(Playfield::Layer::Cells)))
-      << "too short";
-  EXPECT_FALSE(Physics::SphereCast({0, 0.5f, 0}, 0.4f, {0, 0, -1}, 1.0f, LayerBit(Playfield::Layer::Cells)))
-      << "the other way";
-  EXPECT_FALSE(Physics::SphereCast({0, 0.5f, 0}, 0.4f, {0, 0, 0}, 1.0f, LayerBit(Playfield::Layer::Cells)))
-      << "no direction";
+  EXPECT_FALSE(Physics::SphereCast({0, 0.5f, 0}, 0.4f, {0, 0, 1}, 0.5f, LayerBit(kCells))) << "too short";
+  EXPECT_FALSE(Physics::SphereCast({0, 0.5f, 0}, 0.4f, {0, 0, -1}, 1.0f, LayerBit(kCells))) << "the other way";
+  EXPECT_FALSE(Physics::SphereCast({0, 0.5f, 0}, 0.4f, {0, 0, 0}, 1.0f, LayerBit(kCells))) << "no direction";
 }
 
 TEST_F(SweepsTest, MasksAndTheTriggerRuleChooseWhatCounts) {
-  constexpr int kTrees = Playfield::Layer::Obstacles, kPickups = Playfield::Layer::Pickups;
   Cell({0, 0.5f, 1.5f}, nullptr, kTrees);
   Cell({3, 0.5f, 1.5f}, nullptr, kPickups).GetComponent<BoxCollider>()->SetTrigger(true);
   struct Case {
@@ -61,7 +59,6 @@ TEST_F(SweepsTest, MasksAndTheTriggerRuleChooseWhatCounts) {
 // A long sweep meets a tree anywhere along it, a graze as much as a head-on
 // touch, and in any direction; a sweep passing just wide of it does not.
 TEST_F(SweepsTest, ASweepMeetsATreeAnywhereAlongItAndNothingJustWideOfIt) {
-  constexpr int kTrees = Playfield::Layer::Obstacles;
   constexpr float kRadius = 0.4f, kHalf = 0.5f, kReach = kRadius + kHalf;
   const Vec3 tree{12, 0.5f, -7};
   Cell(tree, nullptr, kTrees);
@@ -96,7 +93,6 @@ TEST_F(SweepsTest, ASweepMeetsATreeAnywhereAlongItAndNothingJustWideOfIt) {
 // A hop's check comes in the frame a lane is laid, before the next step: the
 // trees placed, taken away or turned into triggers by then count as they are now.
 TEST_F(SweepsTest, ASweepSeesTheTreesOfThisFrameBeforeAnyStep) {
-  constexpr int kTrees = Playfield::Layer::Obstacles;
   struct Case {
     const char* name;
     std::function<void(SceneObject& pool, SceneObject& tree)> change;
@@ -139,7 +135,6 @@ TEST_F(SweepsTest, ASweepSeesTheTreesOfThisFrameBeforeAnyStep) {
 }
 
 TEST_F(SweepsTest, ACollidersLayerChangedIsSweptOnItsNewLayerAlone) {
-  constexpr int kTrees = Playfield::Layer::Obstacles, kPickups = Playfield::Layer::Pickups;
   SceneObject& lane = World().CreateObject("lane");
   SceneObject& grouped = Cell({0, 0.5f, 1.5f}, &lane.transform, kTrees);
   SceneObject& alone = Cell({3, 0.5f, 1.5f}, nullptr, kTrees);

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "content/audio/GameAudio.h"
 #include "engine/audio/Audio.h"
 #include "engine/render/Render.h"
 #include "engine/services/GameServices.h"
@@ -17,9 +16,9 @@
 #include "game/match/GameManager.h"
 #include "game/match/HeighChecker.h"
 #include "game/match/UIScoreControl.h"
-#include "game/results/MusicManager.h"
 #include "game/results/UIGameOver.h"
 #include "game/variables/UIntVariable.h"
+#include "tests/game/results/MusicScene.h"
 #include "tests/support/TestWorld.h"
 
 namespace testing_support {
@@ -56,19 +55,7 @@ class MatchTest : public WorldTest {
 
   void BuildMatch(engine::World& w, int playerCount) {
     players.clear();
-    if (!MusicManager::Instance()) {  // the run's music, made once; no bank: the switches are recorded
-      const content::GameAudio& a = content::Sounds();
-      auto& music = w.CreateObject("Music").AddComponent<MusicManager>();
-      music.mainmenuSwitch = a.musicMenu;
-      music.gameoverSwitch = a.musicGameOver;
-      music.gameplayLayer1Switch = a.musicLayer1;
-      music.gameplayLayer2Switch = a.musicLayer2;
-      music.gameplayLayer3Switch = a.musicLayer3;
-      music.gameplayLayer4Switch = a.musicLayer4;
-      music.scoreToPlayLayer2 = kLayer2;
-      music.scoreToPlayLayer3 = kLayer3;
-      music.scoreToPlayLayer4 = kLayer4;
-    }
+    if (!MusicManager::Instance()) AddTestMusicManager(w, kLayer2, kLayer3, kLayer4);  // made once for the run
     auto& managerObject = w.CreateObject("GameManager");
     auto& gm = managerObject.AddComponent<GameManager>();
     manager = gm;
@@ -146,13 +133,7 @@ class MatchTest : public WorldTest {
   }
 
   // The states set on the "Music" group, in order.
-  std::vector<std::string> SwitchStates() {
-    std::vector<std::string> out;
-    for (const auto& r : World().GetSubsystem<engine::AudioEngine>().recorder.Records()) {
-      if (r.call == engine::AudioCall::SetSwitch) out.emplace_back(r.state.View());
-    }
-    return out;
-  }
+  std::vector<std::string> SwitchStates() { return MusicStates(World()); }
 
   // Captured log lines at `level` that contain `fragment`.
   int LogCount(std::string_view fragment, engine::LogLevel level = engine::LogLevel::Info) {

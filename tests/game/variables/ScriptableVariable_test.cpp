@@ -10,6 +10,7 @@
 #include <fstream>
 #include <vector>
 
+#include "engine/core/FileCaps.h"
 #include "game/variables/FloatVariable.h"
 #include "game/variables/IntVariable.h"
 #include "game/variables/SaveEncoding.h"
@@ -238,6 +239,23 @@ TEST_F(VariableTest, AFailedSaveThrowsAndKeepsTheOldFileWhole) {
   EXPECT_THROW(v.SaveData(), std::system_error);
   v.LoadData();
   EXPECT_EQ(v.value, 12);
+}
+
+TEST_F(VariableTest, AVariablesSaveFilePastItsCapIsRefusedAndTheValueStays) {
+  IntVariable best;
+  best.name = "capped";
+  best.redeableFile = true;
+  best.value = 7;
+  best.SaveData();
+  const std::filesystem::path file = best.finderPath();
+  std::ofstream(file) << std::string(engine::kMaxVariableFileBytes, ' ') << "8";
+  try {
+    best.LoadData();
+    ADD_FAILURE() << "a file past its cap was read";
+  } catch (const std::exception& e) {
+    EXPECT_THAT(e.what(), testing::HasSubstr(fmt::format("larger than the {} bytes", engine::kMaxVariableFileBytes)));
+  }
+  EXPECT_EQ(best.value, 7);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "game/powerups/BuffPickup.h"
+#include "game/world/Collectible.h"
 #include "tests/game/world/WorldScene.h"
 
 using namespace engine;
@@ -128,10 +128,10 @@ TEST_F(SpawnerTest, PickupsComeOutAndGoBackOnceAndThePoolGrowsByFive) {
 // Collected with an effect, a pickup is back in the pool at once; its lane's recycling
 // later leaves it there, and it is handed out again with one join to its event.
 TEST_F(SpawnerTest, ACollectedPickupGoesBackThroughItsEvent) {
-  pickup.build = [](SceneObject& o) { o.AddComponent<Velloran::BuffPickup>(); };
+  pickup.build = [](SceneObject& o) { o.AddComponent<Velloran::Collectible>(); };
   MakePickups();
   SceneObject* p = PowerUpSpawner::SpawnPowerUp({1.0f, 1.0f, 20.0f});
-  auto* buff = p->GetComponent<Velloran::BuffPickup>();
+  auto* buff = p->GetComponent<Velloran::Collectible>();
   ASSERT_NE(buff, nullptr);
   EXPECT_EQ(buff->onPickup.ListenerCount(), 1u);
   buff->onPickup.Raise(*p);
@@ -149,20 +149,20 @@ TEST_F(SpawnerTest, ACollectedPickupGoesBackThroughItsEvent) {
 
 // Joined when the pool makes them, at start-up, not at their first hand-out during play.
 TEST_F(SpawnerTest, EveryCopyIsJoinedWhenThePoolMakesItAndAnswersOnlyWhileOut) {
-  pickup.build = [](SceneObject& o) { o.AddComponent<Velloran::BuffPickup>(); };
+  pickup.build = [](SceneObject& o) { o.AddComponent<Velloran::Collectible>(); };
   MakePickups();
   const Transform& pool = World().Roots().back()->Object().transform;
   ASSERT_EQ(pool.ChildCount(), 5);
   for (Transform* copy : pool.Children()) {
-    EXPECT_EQ(copy->Object().GetComponent<Velloran::BuffPickup>()->onPickup.ListenerCount(), 1u);
+    EXPECT_EQ(copy->Object().GetComponent<Velloran::Collectible>()->onPickup.ListenerCount(), 1u);
   }
   SceneObject& waiting = pool.Child(0).Object();
-  waiting.GetComponent<Velloran::BuffPickup>()->onPickup.Raise(waiting);
+  waiting.GetComponent<Velloran::Collectible>()->onPickup.Raise(waiting);
   EXPECT_FALSE(waiting.ActiveSelf());
   EXPECT_EQ(pool.Object().GetComponent<ObjectPool>()->Size(), 5) << "a copy not out is not queued again";
   SceneObject* p = PowerUpSpawner::SpawnPowerUp({1.0f, 1.0f, 20.0f});
   ASSERT_NE(p, nullptr);
-  EXPECT_EQ(p->GetComponent<Velloran::BuffPickup>()->onPickup.ListenerCount(), 1u) << "no second join";
+  EXPECT_EQ(p->GetComponent<Velloran::Collectible>()->onPickup.ListenerCount(), 1u) << "no second join";
 }
 
 TEST_F(SpawnerTest, WithoutAPickupSpawnerNoPickupComes) {

@@ -2,14 +2,14 @@
 // and what OnTileChange sees.
 #include <gmock/gmock.h>
 
-#include "game/match/PlayerMovement.h"
-#include "tests/game/match/CharacterScene.h"
+#include "game/world/HopEvents.h"
 #include "tests/game/world/WorldScene.h"
+#include "tests/support/ScopedJoin.h"
 
 using namespace engine;
 using testing_support::ScopedJoin;
 using testing_support::WorldSceneTest;
-using Velloran::PlayerMovement;
+using Velloran::HopEvents;
 using Velloran::TerrainGenerator;
 using Velloran::TileGenerator;
 
@@ -48,16 +48,16 @@ TEST_F(TerrainTest, HopsLayLanesOnlyWhenTooFewLieAhead) {
   MakeManager();
   TerrainGenerator& g = MakeTerrain(30, 34);
   const std::size_t objects = World().ObjectCount();
-  PlayerMovement::OnJump.Raise(14);
-  PlayerMovement::OnJump.Raise(15);
+  HopEvents::OnJump.Raise(14);
+  HopEvents::OnJump.Raise(15);
   World().RunFrames(1);
   EXPECT_EQ(LaneZs(g), Range(0, 29));
-  PlayerMovement::OnJump.Raise(16);
+  HopEvents::OnJump.Raise(16);
   EXPECT_EQ(LaneZs(g), Range(1, 30)) << "the first lane is laid within the raise";
   EXPECT_EQ(lava->transform.Position().z, 1.0f);
   EXPECT_EQ(g.currentPosition.z, 31.0f);
 
-  PlayerMovement::OnJump.Raise(20);  // 4 lanes: one now, one at each following frame end
+  HopEvents::OnJump.Raise(20);  // 4 lanes: one now, one at each following frame end
   EXPECT_EQ(LaneZs(g), Range(2, 31));
   World().RunFrames(1);
   EXPECT_EQ(LaneZs(g), Range(3, 32));
@@ -71,11 +71,11 @@ TEST_F(TerrainTest, HopsLayLanesOnlyWhenTooFewLieAhead) {
 TEST_F(TerrainTest, EachRaiseCountsFromTheFrontAsItStoodThen) {
   MakeManager();
   TerrainGenerator& g = MakeTerrain(10, 4);  // middle 5, front 10
-  PlayerMovement::OnJump.Raise(7);           // 2 lanes
-  PlayerMovement::OnJump.Raise(7);           // front 11 now: 1 lane
+  HopEvents::OnJump.Raise(7);                // 2 lanes
+  HopEvents::OnJump.Raise(7);                // front 11 now: 1 lane
   World().RunFrames(3);
   EXPECT_EQ(g.currentPosition.z, 13.0f);
-  PlayerMovement::OnJump.Raise(20);  // beyond the front: more than the middle of the ring
+  HopEvents::OnJump.Raise(20);  // beyond the front: more than the middle of the ring
   World().RunFrames(15);
   EXPECT_EQ(g.currentPosition.z, 25.0f);
   EXPECT_EQ(LaneZs(g), Range(15, 24));
@@ -95,7 +95,7 @@ TEST_F(TerrainTest, OnTileChangeSeesTheLaneInItsOldPlace) {
   SceneObject* second = Lanes(g)[1];
   const std::vector<std::size_t> before = {Lanes(g)[0]->GetComponent<TileGenerator>()->Obstacles().size(),
                                            second->GetComponent<TileGenerator>()->Obstacles().size()};
-  PlayerMovement::OnJump.Raise(17);
+  HopEvents::OnJump.Raise(17);
   World().RunFrames(2);
   EXPECT_EQ(seenZ, (std::vector<float>{0.0f, 1.0f}));
   EXPECT_EQ(seenObstacles, before);
@@ -128,13 +128,13 @@ TEST_F(TerrainTest, TheGeneratorBringsItsPoolAndLeavesOnJumpWhenDestroyed) {
   SceneObject& o = World().CreateObject("Terrain");
   o.AddComponent<TerrainGenerator>();
   EXPECT_NE(o.GetComponent<Velloran::ObjectPool>(), nullptr);
-  const std::size_t listeners = PlayerMovement::OnJump.ListenerCount();
+  const std::size_t listeners = HopEvents::OnJump.ListenerCount();
   World().RunFrames(1);
-  EXPECT_EQ(PlayerMovement::OnJump.ListenerCount(), listeners + 1);
+  EXPECT_EQ(HopEvents::OnJump.ListenerCount(), listeners + 1);
   EXPECT_TRUE(Logged("lane template")) << "no template: a warning and no lanes";
   World().Destroy(o);
   World().RunFrames(1);
-  EXPECT_EQ(PlayerMovement::OnJump.ListenerCount(), listeners);
+  EXPECT_EQ(HopEvents::OnJump.ListenerCount(), listeners);
 }
 
 TEST_F(TerrainTest, ANewMatchSpacesItsPickupsFromZero) {

@@ -1,50 +1,20 @@
 // Traffic: trips along the path, the choice of vehicle, the trip time, and
-// the vehicle's trigger that destroys a player character.
+// the vehicle's trigger that ignores what is not a player character.
 #include <gmock/gmock.h>
 
-#include "game/world/CarBehaviour.h"
-#include "game/world/MovableObstacleBehaviour.h"
-#include "game/world/Playfield.h"
-#include "tests/game/match/CharacterScene.h"
+#include "tests/game/world/FloorScene.h"
+#include "tests/game/world/TrafficScene.h"
 
 using namespace engine;
-using testing_support::CharacterTest;
+using testing_support::FloorTest;
 
 namespace {
 
-class TrafficTest : public CharacterTest {
+class TrafficTest : public FloorTest {
  protected:
-  // A traffic object at lane z with `vehicles` cars on a path from x -5 to 5.
   MovableObstacleBehaviour& MakeTraffic(float z, int vehicles = 2, float minDuration = 10.0f,
                                         float maxDuration = 20.0f) {
-    MovableObstacleBehaviour* made = nullptr;
-    World().Build([&] {
-      SceneObject& o = World().CreateObject("Traffic");
-      o.transform.SetPosition({0.0f, 0.0f, z});
-      SceneObject& start = World().CreateObject("Start", &o.transform);
-      start.transform.SetLocalPosition({-5.0f, 0.0f, 0.0f});
-      SceneObject& end = World().CreateObject("End", &o.transform);
-      end.transform.SetLocalPosition({5.0f, 0.0f, 0.0f});
-      auto& m = o.AddComponent<MovableObstacleBehaviour>();
-      for (int i = 0; i < vehicles; ++i) {
-        SceneObject& v = World().CreateObject("Vehicle" + std::to_string(i), &o.transform);
-        v.layer = Playfield::Layer::Vehicles;
-        v.transform.SetLocalPosition({-5.0f, 0.0f, 0.0f});
-        v.AddComponent<BoxCollider>(
-            BoxColliderDef{.center = {0, 0.9f, 0}, .size = {1.5f, 0.7f, 0.7f}, .isTrigger = true});
-        auto& car = v.AddComponent<CarBehaviour>();
-        car.enableSfx = AudioEvent("Play_Engine");
-        car.visibleSfx = AudioEvent("Play_Horn");
-        car.triggerEnterSfx = AudioEvent("Play_Hit");
-        m.obstacles.push_back(v);
-      }
-      m.initPos = start;
-      m.endPos = end;
-      m.minDuration = minDuration;
-      m.maxDuration = maxDuration;
-      made = &m;
-    });
-    return *made;
+    return testing_support::MakeTraffic(World(), z, vehicles, minDuration, maxDuration);
   }
 };
 
@@ -124,29 +94,6 @@ TEST_F(TrafficTest, TheRunningSoundFollowsTheVehiclesActiveState) {
   m.Object().SetActive(false);
   EXPECT_EQ(Sounds().Count(AudioCall::Stop, "Play_Engine"), 2);
 }
-
-class VehicleHitTest : public TrafficTest, public testing::WithParamInterface<bool> {};
-
-// A vehicle running over a character, and a character hopping into a vehicle from the side.
-TEST_P(VehicleHitTest, AVehicleDestroysAPlayerCharacterItTouches) {
-  const bool runOver = GetParam();
-  BuildFloor(-6, 6, -2, 3);
-  MakeCharacter({0.0f, testing_support::kRestHeight, 0.0f});
-  Settle();
-  MovableObstacleBehaviour& m = MakeTraffic(runOver ? 0.0f : 1.0f, 2, 2.0f, 2.0f);
-  World().RunFrames(1);
-  if (!runOver) {
-    m.lerpTime = 1.0f;  // halfway: the vehicle stands across x 0 of the lane ahead
-    World().RunFrames(1);
-    m.SetEnabled(false);  // and stays there while the character hops into it
-    Swipe({0.0f, 1.0f});
-  }
-  World().RunFrames(90);
-  EXPECT_EQ(character.Get(), nullptr);
-  EXPECT_EQ(Posts("Play_Hit"), 1);
-}
-
-INSTANTIATE_TEST_SUITE_P(Ways, VehicleHitTest, testing::Values(true, false));
 
 TEST_F(TrafficTest, OtherObjectsInTheTriggerAreIgnored) {
   BuildFloor(-6, 6, -1, 1);

@@ -5,7 +5,7 @@
 
 #include "game/menus/UIGameplaySettings.h"
 #include "game/powerups/SlowMotionBehavior.h"
-#include "tests/game/powerups/PowerUpScene.h"
+#include "tests/content/powerups/PowerUpScene.h"
 
 using namespace engine;
 

@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "game/powerups/SlowMotionBehavior.h"
-#include "tests/game/powerups/PowerUpScene.h"
+#include "tests/content/powerups/PowerUpScene.h"
 
 using namespace engine;
 using Velloran::PlayerMovement;

@@ -5,7 +5,7 @@
 #include "game/powerups/ShurikenBakedMeshEmitter.h"
 #include "game/powerups/SwapPositionsBehavior.h"
 #include "game/powerups/TeleportBehavior.h"
-#include "tests/game/powerups/PowerUpScene.h"
+#include "tests/content/powerups/PowerUpScene.h"
 
 using namespace engine;
 using Velloran::SwapPositionsBehavior;

@@ -5,7 +5,7 @@
 
 #include "game/powerups/FreezingBehavior.h"
 #include "game/powerups/InkBehavior.h"
-#include "tests/game/powerups/PowerUpScene.h"
+#include "tests/content/powerups/PowerUpScene.h"
 
 using namespace engine;
 using Velloran::BuffPickup;

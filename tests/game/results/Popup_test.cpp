@@ -3,46 +3,12 @@
 // while the game is paused.
 #include <gmock/gmock.h>
 
-#include "content/ui/UiResources.h"
-#include "engine/timeline/Timeline.h"
-#include "engine/ui/Ui.h"
-#include "game/results/UIPopup.h"
-#include "tests/support/TestWorld.h"
+#include "tests/game/results/PopupScene.h"
 
 using namespace engine;
+using testing_support::PopupTest;
 
 namespace {
-
-class PopupTest : public testing_support::WorldTest {
- protected:
-  PopupTest() {
-    show.duration = 1.0;
-    show.tracks.push_back({.property = TrackProperty::Alpha, .from = Vec4(0), .to = Vec4(1)});
-    hide.duration = 1.0;
-    hide.tracks.push_back({.property = TrackProperty::Alpha, .from = Vec4(1), .to = Vec4(0)});
-    SceneObject& panel = World().CreateObject("Panel");
-    panel.AddComponent<Canvas>();
-    group = &panel.AddComponent<CanvasGroup>();
-    sequencer = &panel.AddComponent<TimelineSequencer>();
-    popup = &panel.AddComponent<UIPopup>();
-    popup->showBehavior = &show;
-    popup->hideBehavior = &hide;
-    World().RunFrames(1);
-  }
-  // Frames from the call to the completion callback (0: none within 5 s).
-  int FramesUntilCompleted(bool hiding, float speed) {
-    int completedAt = 0;
-    const auto start = Time::FrameCount();
-    auto done = [&] { completedAt = static_cast<int>(Time::FrameCount() - start); };
-    hiding ? popup->Hide({}, done, speed) : popup->Show({}, done, speed);
-    for (int i = 0; i < 300 && !completedAt; ++i) World().RunFrames(1);
-    return completedAt;
-  }
-  TimelineAsset show{"Show"}, hide{"Hide"};
-  CanvasGroup* group = nullptr;
-  TimelineSequencer* sequencer = nullptr;
-  UIPopup* popup = nullptr;
-};
 
 TEST_F(PopupTest, ShowRunsItsStartBeforeTheTimelineStarts) {
   bool playingAtStart = true;
@@ -102,20 +68,6 @@ TEST_F(PopupTest, DeactivatingThePanelDropsAPendingCompletion) {
   popup->Object().SetActive(false);
   World().RunSeconds(2.0);
   EXPECT_EQ(completed, 0);
-}
-
-TEST_F(PopupTest, TheSharedPanelTimelinesLeaveAHiddenPanelOutOfThePointersWay) {
-  popup->showBehavior = &content::PopupShowTimeline();
-  popup->hideBehavior = &content::PopupHideTimeline();
-  popup->Hide();
-  World().RunSeconds(0.5);
-  EXPECT_FLOAT_EQ(group->alpha, 0.0f);
-  EXPECT_FALSE(group->blocksRaycasts);
-  popup->Show();
-  EXPECT_TRUE(group->blocksRaycasts);
-  World().RunSeconds(0.5);
-  EXPECT_FLOAT_EQ(group->alpha, 1.0f);
-  EXPECT_EQ(popup->GetTransform().LocalScale(), Vec3(1, 1, 1));
 }
 
 }  // namespace

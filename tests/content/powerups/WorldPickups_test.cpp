@@ -6,7 +6,7 @@
 #include "content/world/LayerMatrix.h"
 #include "content/world/WorldContent.h"
 #include "game/world/PowerUpSpawner.h"
-#include "tests/game/powerups/PowerUpScene.h"
+#include "tests/content/powerups/PowerUpScene.h"
 
 using namespace engine;
 using Velloran::BuffPickup;

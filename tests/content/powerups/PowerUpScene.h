@@ -38,20 +38,9 @@ class PowerUpTest : public CharacterTest {
     engine::SceneObject* made = nullptr;
     World().Build([&] {
       engine::SceneObject& o = World().CreateObject("Player" + std::to_string(player));
-      o.tag = "Player";
-      o.layer = Playfield::Layer::Characters;
       o.transform.SetPosition(at);
-      o.AddComponent<engine::RigidBody>(
-          engine::RigidBodyDef{.interpolation = engine::RigidBodyInterpolation::Interpolate});
-      o.AddComponent<engine::BoxCollider>(engine::BoxColliderDef{.size = engine::Vec3(0.6f)});
       o.AddComponent<engine::Animator>();
-      o.AddComponent<Velloran::GroundDetector>();
-      o.AddComponent<Velloran::HeighChecker>();
-      auto& pm = o.AddComponent<Velloran::PlayerMovement>();
-      pm.moveAction = &move;
-      pm.jumpDuration = jumpDuration;
-      pm.jumpHeightBehaviour = engine::Curve::Polyline({{0.0f, 0.0f}, {0.5f, 0.5f}, {1.0f, 0.0f}});
-      pm.obstacleMask = engine::LayerBit(Playfield::Layer::Obstacles);
+      Velloran::AddCharacterParts(o, TestCharacterParts(move, jumpDuration));
 
       engine::SceneObject& body = World().CreateObject("Body", &o.transform);
       body.transform.SetLocalPosition({0.0f, -0.3f, 0.0f});  // feet on the ground, as the game's looks stand

@@ -4,7 +4,7 @@
 
 #include "game/powerups/FreezingBehavior.h"
 #include "game/powerups/TeleportBehavior.h"
-#include "tests/game/powerups/PowerUpScene.h"
+#include "tests/content/powerups/PowerUpScene.h"
 
 using namespace engine;
 using Velloran::FreezingBehavior;
