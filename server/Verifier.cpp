@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -166,6 +167,7 @@ ReplayVerdict Verifier::RunChild(int slot, std::string_view replay, const std::s
 }
 
 int RunVerifyChild(const std::string& file, const std::string& board, std::uint64_t memoryBytes, int cpuSeconds) {
+  prctl(PR_SET_PDEATHSIG, SIGKILL);  // a worker never outlives its server
   if (kAddressLimitWorks) {
     const rlimit memory{memoryBytes, memoryBytes};
     setrlimit(RLIMIT_AS, &memory);

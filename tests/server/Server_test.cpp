@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -17,8 +18,9 @@
 #include "engine/services/OnlineServices.h"
 #include "game/results/GPGSIds.h"
 #include "server/Secrets.h"
-#include "tests/server/PostgresCluster.h"
-#include "tests/server/ServerProcess.h"
+#include "server/harness/ChildProcess.h"
+#include "server/harness/PostgresCluster.h"
+#include "server/harness/ServerProcess.h"
 
 namespace {
 
@@ -452,6 +454,51 @@ TEST_F(OnlineServices, ADatabaseThatTakesNoWritesRefusesWithItsReasonUntilItIsBa
   EXPECT_EQ(refused->get_header_value("Retry-After"), "5");
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_EQ(SubmitUntilAnswered({server_->Url()}, p, NewSubmission(), *hop2_, 30.0), 200);
+}
+
+// Dead, or a zombie that nobody has reaped yet.
+bool Gone(pid_t pid) {
+  if (kill(pid, 0) != 0 && errno == ESRCH) return true;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const auto close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+}
+
+// A test killed outright (a timeout's kill -9) leaves no database or server
+// running, and the next test removes the folder it left.
+TEST(OnlineHarness, AKilledTestTakesItsDatabasesAndServersWithIt) {
+  const auto dir = TempFolder("hold");
+  const auto pidsFile = dir / "pids";
+  const pid_t holder = testing_pg::StartChild({{LANEHOP_HOLD_CLUSTER, pidsFile.string()}, (dir / "hold.log").string()});
+  ASSERT_GT(holder, 0);
+  std::vector<pid_t> pids(3);
+  std::string folder;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  bool held = false;
+  while (!held && std::chrono::steady_clock::now() < until && testing_pg::WaitChild(holder, 0.0) < 0) {
+    std::ifstream in(pidsFile);
+    held = static_cast<bool>(in >> pids[0] >> pids[1] >> pids[2] >> folder);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(held) << Slurp(dir / "hold.log");
+  for (const pid_t pid : pids) EXPECT_FALSE(Gone(pid)) << pid;
+
+  kill(holder, SIGKILL);
+  testing_pg::WaitChild(holder, 10.0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  auto allGone = [&] { return std::all_of(pids.begin(), pids.end(), Gone); };
+  while (!allGone() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  for (const pid_t pid : pids) EXPECT_TRUE(Gone(pid)) << "still running: " << pid;
+
+  ASSERT_TRUE(std::filesystem::exists(folder));
+  const std::string next = testing_pg::MakeOwnedFolder("lanehop-pg");
+  EXPECT_FALSE(std::filesystem::exists(folder));
+  std::filesystem::remove_all(next);
+  std::filesystem::remove_all(dir);
 }
 
 TEST(OnlineBackoff, GrowsToItsCapAndSpreadsTheRetries) {

@@ -17,6 +17,7 @@ class ServerProcess {
   ~ServerProcess();  // SIGTERM, then waits
 
   int Port() const { return port_; }
+  pid_t Pid() const { return pid_; }
   std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
   void Kill9();  // as a crash would
 

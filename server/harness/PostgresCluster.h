@@ -2,11 +2,13 @@
 // A private PostgreSQL for a test: a primary and a streaming replica made
 // from it, each in a temporary folder, listening on a free port of
 // 127.0.0.1 only, stopped and removed at the end. As root, the database runs
-// as the unprivileged `postgres` user.
+// as the unprivileged `postgres` user. Each postmaster is the test's own
+// child (ChildProcess.h): a test that dies takes its databases with it.
+#include <sys/types.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace testing_pg {
 
@@ -16,29 +18,33 @@ class PostgresCluster {
   static std::unique_ptr<PostgresCluster> Start(std::string& error);
   ~PostgresCluster();
 
-  std::string Primary(const std::string& database = "postgres") const { return Conninfo(primaryPort_, database); }
-  std::string Replica(const std::string& database = "postgres") const { return Conninfo(replicaPort_, database); }
+  std::string Primary(const std::string& database = "postgres") const { return Conninfo(primary_.port, database); }
+  std::string Replica(const std::string& database = "postgres") const { return Conninfo(replica_.port, database); }
   // Stops the primary (fast) and starts it again on the same port.
   bool RestartPrimary();
   // Waits until the replica has replayed everything the primary had committed.
   bool WaitForReplica(double seconds = 20.0) const;
   const std::filesystem::path& Folder() const { return folder_; }
+  pid_t PrimaryPid() const { return primary_.pid; }
+  pid_t ReplicaPid() const { return replica_.pid; }
 
  private:
+  struct Node {
+    std::filesystem::path data;
+    int port = 0;
+    pid_t pid = -1;
+  };
   PostgresCluster() = default;
   static std::string Conninfo(int port, const std::string& database);
-  bool PgCtl(const std::filesystem::path& data, int port, const std::string& action);
+  bool Run(Node& node);   // starts its postmaster and waits until it takes connections
+  void Stop(Node& node);  // a fast shutdown
 
   std::filesystem::path folder_;
-  int primaryPort_ = 0;
-  int replicaPort_ = 0;
-  bool primaryUp_ = false;
-  bool replicaUp_ = false;
+  Node primary_;
+  Node replica_;
 };
 
 // A free TCP port of 127.0.0.1, as the kernel hands them out.
 int FreePort();
-// Runs a program with arguments (no shell); its exit code, or -1.
-int RunProgram(const std::vector<std::string>& argv, const std::string& outputFile = {});
 
 }  // namespace testing_pg
