@@ -2,6 +2,8 @@
 
 #include <pqxx/pqxx>
 
+#include <cstdio>
+
 namespace server {
 
 namespace {
@@ -48,6 +50,15 @@ CREATE TABLE IF NOT EXISTS attempts (
 )sql";
 
 }  // namespace
+
+std::string UnavailableReason(const std::string& sqlstate) {
+  if (sqlstate == "53100") return "the database's disk is full";
+  if (sqlstate.starts_with("53")) return "the database is out of resources (memory or connections)";
+  if (sqlstate == "25006") return "the database is read-only now";
+  if (sqlstate.starts_with("57P")) return "the database is shutting down or restarting";
+  if (sqlstate.starts_with("08")) return "the database cannot be reached";
+  return {};
+}
 
 ConnectionPool::ConnectionPool(std::string conninfo, int size) : conninfo_(std::move(conninfo)), size_(size) {}
 ConnectionPool::~ConnectionPool() = default;
@@ -97,12 +108,11 @@ void ConnectionPool::With(const std::function<void(pqxx::connection&)>& work) {
     throw DatabaseUnavailable(std::string("the database cannot be reached: ") + e.what());
   } catch (const pqxx::sql_error& e) {
     // No room on the database's disk, or a database that takes no writes now.
-    const std::string state = e.sqlstate();
-    const bool unavailable = state.starts_with("53") || state == "25006" || state.starts_with("57P") ||
-                             state.starts_with("08");
-    Give(unavailable ? nullptr : std::move(c));
-    if (unavailable) throw DatabaseUnavailable(std::string("the database cannot take this now: ") + e.what());
-    throw;
+    const std::string reason = UnavailableReason(e.sqlstate());
+    Give(reason.empty() ? std::move(c) : nullptr);
+    if (reason.empty()) throw;
+    std::fprintf(stderr, "lanehop-server: %s (SQLSTATE %s): %s\n", reason.c_str(), e.sqlstate().c_str(), e.what());
+    throw DatabaseUnavailable(reason + "; try again later");
   } catch (...) {
     Give(std::move(c));
     throw;

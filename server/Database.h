@@ -22,6 +22,10 @@ struct DatabaseUnavailable : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The client's reason for a database error that is no fault of the request
+// (a full disk, a read-only or restarting database), or empty for any other.
+std::string UnavailableReason(const std::string& sqlstate);
+
 class ConnectionPool {
  public:
   ConnectionPool(std::string conninfo, int size);

@@ -76,7 +76,7 @@ void PostgresCluster::Stop(Node& node) {
   node.pid = -1;
 }
 
-std::unique_ptr<PostgresCluster> PostgresCluster::Start(std::string& error) {
+std::unique_ptr<PostgresCluster> PostgresCluster::Start(std::string& error, bool withReplica) {
   std::unique_ptr<PostgresCluster> c(new PostgresCluster);
   c->folder_ = MakeOwnedFolder("lanehop-pg");
   if (c->folder_.empty()) {
@@ -109,6 +109,7 @@ std::unique_ptr<PostgresCluster> PostgresCluster::Start(std::string& error) {
     error = "the primary did not start (see its log in " + c->folder_.string() + ")";
     return nullptr;
   }
+  if (!withReplica) return c;
   if (RunAsDatabaseUser({Bin("pg_basebackup"), "-h", "127.0.0.1", "-p", std::to_string(c->primary_.port), "-U",
                          "postgres", "-D", c->replica_.data.string(), "-R", "-X", "stream", "--no-sync"},
                         c->folder_ / "basebackup.log") != 0) {
@@ -135,6 +136,7 @@ bool PostgresCluster::RestartPrimary() {
 }
 
 bool PostgresCluster::WaitForReplica(double seconds) const {
+  if (replica_.pid <= 0) return true;
   const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   try {
     pqxx::connection p(Primary());

@@ -14,12 +14,15 @@ namespace testing_pg {
 
 class PostgresCluster {
  public:
-  // Nothing, with `error`, when PostgreSQL cannot be started here.
-  static std::unique_ptr<PostgresCluster> Start(std::string& error);
+  // Nothing, with `error`, when PostgreSQL cannot be started here. Without a
+  // replica, Replica() names the primary.
+  static std::unique_ptr<PostgresCluster> Start(std::string& error, bool withReplica = true);
   ~PostgresCluster();
 
   std::string Primary(const std::string& database = "postgres") const { return Conninfo(primary_.port, database); }
-  std::string Replica(const std::string& database = "postgres") const { return Conninfo(replica_.port, database); }
+  std::string Replica(const std::string& database = "postgres") const {
+    return Conninfo(replica_.pid > 0 ? replica_.port : primary_.port, database);
+  }
   // Stops the primary (fast) and starts it again on the same port.
   bool RestartPrimary();
   // Waits until the replica has replayed everything the primary had committed.

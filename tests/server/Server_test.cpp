@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+#include <pwd.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <pqxx/pqxx>
@@ -435,25 +439,116 @@ TEST_F(OnlineServices, KilledServersAndARestartedDatabaseLoseAndDoubleNothing) {
   ExpectBoardIsRecount();
 }
 
-TEST_F(OnlineServices, ADatabaseThatTakesNoWritesRefusesWithItsReasonUntilItIsBack) {
-  const Player p = MakePlayer(server_->Url());
-  Sql("ALTER SYSTEM SET default_transaction_read_only = on");
-  Sql("SELECT pg_reload_conf()");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  auto refused = Submit(server_->Url(), p, NewSubmission(), *hop2_);
-  {
-    pqxx::connection c(cluster_->Primary());
-    pqxx::nontransaction t(c);
-    t.exec("SET default_transaction_read_only = off");
-    t.exec("ALTER SYSTEM RESET default_transaction_read_only");
-    t.exec("SELECT pg_reload_conf()");
+// Polls the game's client, as its frames do, until `done` holds or `seconds` pass.
+bool PollUntil(engine::OnlineServices& client, double seconds, const std::function<bool()>& done) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < until) {
+    client.Poll();
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+  return false;
+}
+
+// A database that takes no writes for a while (read-only, a full disk): while
+// it lasts, a submission gets a 503 with `reason`, and the game's queue keeps
+// its match, retrying; once it is over, the queued match is accepted, once.
+void ExpectRefusedWhileItLasts(const std::string& url, const std::string& primary, const std::string& replay,
+                               const std::function<void()>& begin, const std::function<void()>& end,
+                               const std::string& reason) {
+  const Player p = MakePlayer(url);
+  const auto folder = TempFolder("queue");
+  engine::OnlineServices client(url, folder);
+  ASSERT_TRUE(PollUntil(client, 30.0, [&] { return client.GetStatus().signedIn; })) << client.GetStatus().lastError;
+
+  begin();
+  auto refused = Submit(url, p, NewSubmission(), replay);
   ASSERT_TRUE(refused);
   EXPECT_EQ(refused->status, 503);
-  EXPECT_NE(Body(refused).value("error", "").find("read-only"), std::string::npos) << refused->body;
+  EXPECT_NE(Body(refused).value("error", "").find(reason), std::string::npos) << refused->body;
   EXPECT_EQ(refused->get_header_value("Retry-After"), "5");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_EQ(SubmitUntilAnswered({server_->Url()}, p, NewSubmission(), *hop2_, 30.0), 200);
+  client.SubmitMatch(kBoard, 2, replay);
+  const bool told = PollUntil(client, 60.0, [&] { return client.GetStatus().lastError.find(reason) != std::string::npos; });
+  EXPECT_TRUE(told) << client.GetStatus().lastError;
+  EXPECT_EQ(client.GetStatus().queued, 1);
+  EXPECT_EQ(client.GetStatus().accepted, 0);
+  end();
+
+  EXPECT_TRUE(PollUntil(client, 60.0, [&] { return client.GetStatus().accepted == 1 && client.GetStatus().queued == 0; }))
+      << client.GetStatus().lastError;
+  EXPECT_EQ(SubmitUntilAnswered({url}, p, NewSubmission(), replay, 60.0), 200);
+  pqxx::connection c(primary);
+  EXPECT_EQ(pqxx::work(c).exec_params("SELECT count(*) FROM matches WHERE player_id = $1",
+                                      client.GetStatus().player)[0][0].as<int>(),
+            1);
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(OnlineServices, AReadOnlyDatabaseRefusesWithItsReasonWhileTheGameKeepsItsMatch) {
+  auto readOnly = [](bool on) {
+    pqxx::connection c(cluster_->Primary());
+    pqxx::nontransaction t(c);
+    t.exec(std::string("ALTER SYSTEM ") + (on ? "SET default_transaction_read_only = on" : "RESET default_transaction_read_only"));
+    t.exec("SELECT pg_reload_conf()");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the sessions take the new setting
+  };
+  ExpectRefusedWhileItLasts(server_->Url(), cluster_->Primary(), *hop2_, [&] { readOnly(true); },
+                            [&] { readOnly(false); }, "read-only");
+}
+
+// A small filesystem of its own for a tablespace, unmounted at the end.
+class SmallDisk {
+ public:
+  // Nothing, with `why`, where mounting is not allowed (no root, or a container without the right).
+  static std::unique_ptr<SmallDisk> Mount(const std::filesystem::path& at, std::string& why) {
+    if (geteuid() != 0) {
+      why = "mounting a small filesystem needs root";
+      return nullptr;
+    }
+    std::filesystem::create_directories(at);
+    const passwd* pg = getpwnam("postgres");
+    const std::string options =
+        pg ? "size=1m,mode=0700,uid=" + std::to_string(pg->pw_uid) + ",gid=" + std::to_string(pg->pw_gid) : "size=1m";
+    if (mount("tmpfs", at.c_str(), "tmpfs", 0, options.c_str()) != 0) {
+      why = std::string("mounting a small filesystem is not allowed here: ") + std::strerror(errno);
+      return nullptr;
+    }
+    return std::unique_ptr<SmallDisk>(new SmallDisk(at));
+  }
+  ~SmallDisk() { umount2(at_.c_str(), MNT_DETACH); }
+
+ private:
+  explicit SmallDisk(std::filesystem::path at) : at_(std::move(at)) {}
+  std::filesystem::path at_;
+};
+
+TEST_F(OnlineServices, AFullDiskRefusesWithItsReasonWhileTheGameKeepsItsMatch) {
+  // A database of its own (a replica would replay the tablespace into the same folder), its matches on a tiny disk.
+  std::string error;
+  auto solo = PostgresCluster::Start(error, false);
+  ASSERT_NE(solo, nullptr) << error;
+  std::string why;
+  auto disk = SmallDisk::Mount(solo->Folder() / "small", why);
+  if (!disk) GTEST_SKIP() << why;
+  auto server = ServerProcess::Start(solo->Primary(), solo->Replica());
+  ASSERT_NE(server, nullptr);
+  auto sql = [&](const std::string& statement) {
+    pqxx::connection c(solo->Primary());
+    pqxx::nontransaction(c).exec(statement);
+  };
+  sql("CREATE TABLESPACE small LOCATION '" + (solo->Folder() / "small").string() + "'");
+  sql("ALTER TABLE matches SET TABLESPACE small");
+  sql("CREATE TABLE filler (n bigint) TABLESPACE small");
+  auto fill = [&] {
+    try {
+      sql("INSERT INTO filler SELECT generate_series(1, 100000000)");
+      ADD_FAILURE() << "the small disk did not fill";
+    } catch (const pqxx::sql_error& e) {
+      EXPECT_EQ(e.sqlstate(), "53100") << e.what();  // the pages it took stay taken
+    }
+  };
+  ExpectRefusedWhileItLasts(server->Url(), solo->Primary(), *hop2_, fill, [&] { sql("DROP TABLE filler"); },
+                            "disk is full");
 }
 
 // Dead, or a zombie that nobody has reaped yet.
