@@ -22,6 +22,7 @@ struct Fnv {
 
 void HashTree(const engine::Transform& t, Fnv& f) {
   const engine::SceneObject& o = t.Object();
+  if (o.presentationOnly) return;
   f.Bytes(o.name.data(), o.name.size());
   f.Value(o.ActiveSelf());
   const engine::Vec3 p = t.Position(), s = t.LocalScale();

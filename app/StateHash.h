@@ -1,7 +1,8 @@
 #pragma once
 // A fingerprint of a world's state: every scene object's name, active flag and
-// world placement, the frame count and the random generator's next draw. Two
-// seeded headless runs of the same length print the same hash.
+// world placement (those that are presentation only left out), the frame count
+// and the random generator's next draw. Two seeded headless runs of the same
+// length print the same hash.
 #include <cstdint>
 
 namespace engine {

@@ -6,6 +6,7 @@
 #include "content/menus/PausePart.h"
 #include "content/scenes/Gameplay.h"
 #include "content/scenes/MainMenu.h"
+#include "content/services/AchievementToasts.h"
 #include "content/services/ServicesScreen.h"
 #include "content/ui/UiResources.h"
 #include "engine/core/World.h"
@@ -23,6 +24,7 @@ void RegisterAll(engine::World& world) {
   RegisterAudio(world);
   RegisterUiResources(world);
   RegisterServices(world);  // the run-long achievements and leaderboard screen
+  RegisterAchievementToasts(world);
 }
 
 }  // namespace content

@@ -114,24 +114,26 @@ void BuildMessage(SceneObject& root) {
   message.fadeOutBehavior = Curve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
 }
 
-void BuildNotifications(SceneObject& root) {
+void BuildNotifications(SceneObject& root) { BuildToasts(root, kEffectToastStrip); }
+
+}  // namespace
+
+UINotificationManager& BuildToasts(SceneObject& root, const ToastStrip& strip) {
   root.AddComponent<RectTransform>();
   auto& canvas = root.AddComponent<Canvas>();
   canvas.sortingOrder = kToastCanvasOrder;
   canvas.referenceResolution = kReferenceResolution;
 
-  // Toasts slide along the top of the screen, under the match's score labels, never over them.
   SceneObject& container = root.GetWorld().CreateObject("Container", &root.transform);
   auto& area = container.AddComponent<RectTransform>();
-  area.SetAnchors({0.25f, 0.66f}, {0.75f, 0.76f});
+  area.SetAnchors({0.25f, strip.bottom}, {0.75f, strip.top});
   area.sizeDelta = {0.0f, 0.0f};
 
   auto& manager = root.AddComponent<UINotificationManager>();
   manager.container = area;
   manager.messagePref = Template{.name = "UINotificationMessage", .build = BuildMessage};
+  return manager;
 }
-
-}  // namespace
 
 Gradient FadeCoverGradient() { return Gradient::Between({0, 0, 0, 0}, {0, 0, 0, 1}); }
 Gradient FadeUncoverGradient() { return Gradient::Between({0, 0, 0, 1}, {0, 0, 0, 0}); }

@@ -8,11 +8,25 @@
 #include "engine/render/Texture.h"
 #include "engine/timeline/TimelineAsset.h"
 
+class UINotificationManager;
+
 namespace engine {
+class SceneObject;
 class World;
-}
+}  // namespace engine
 
 namespace content {
+
+// Where a kind of toast slides along, as fractions of the screen's height
+// from its bottom: under the match's score labels, never over them.
+struct ToastStrip {
+  float bottom, top;
+};
+inline constexpr ToastStrip kEffectToastStrip{0.66f, 0.76f};       // the built-in toasts: effects taken
+inline constexpr ToastStrip kAchievementToastStrip{0.54f, 0.64f};  // just under them
+
+// A toasts' canvas on `root`, with its manager, whose messages slide along `strip`.
+UINotificationManager& BuildToasts(engine::SceneObject& root, const ToastStrip& strip);
 
 void RegisterUiResources(engine::World& world);
 

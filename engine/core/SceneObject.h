@@ -28,6 +28,10 @@ class SceneObject final : public Handled {
   std::string name;
   std::string tag = "Untagged";
   int layer = 0;  // 0..31
+  // Shows the game and is no part of its state (a sparkle, a toast): no rule
+  // reads it, so the state's hash leaves it and its children out, and a seeded
+  // run repeats whatever such looks it shows.
+  bool presentationOnly = false;
 
   Transform transform{*this};
 

@@ -88,7 +88,11 @@ void GameServices::ReportProgress(std::string_view achievementId, double progres
     Log::Warning(fmt::format("Game services: refused a progress of {} for \"{}\": it needs an identifier and a number",
                              progress, achievementId));
   } else if (authenticated_ && IsAvailable()) {
+    const auto before = Achievement(achievementId);
+    const bool wasUnlocked = before && before->unlocked;
     ok = store_->RecordProgress(achievementId, progress, NowMs());
+    const auto after = ok && !wasUnlocked ? Achievement(achievementId) : std::nullopt;
+    if (after && after->unlocked) Queue([this, id = std::string(achievementId)] { onAchievementUnlocked.Raise(id); });
   }
   if (online_ && !achievementId.empty() && std::isfinite(progress)) online_->ReportProgress(std::string(achievementId), progress);
   if (callback) Queue([callback = std::move(callback), ok] { callback(ok); });

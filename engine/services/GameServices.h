@@ -88,6 +88,9 @@ class GameServices final : public Subsystem {
 
   Event<> onShowAchievements;  // the game opens its achievements screen
   Event<> onShowLeaderboard;   // the game opens its leaderboard screen
+  // An achievement reached 100 for the first time (never for one unlocked
+  // before), raised with its identifier at a later frame, before the report's callback.
+  Event<const std::string&> onAchievementUnlocked;
 
   // ---- what the screens show (empty while the store is unavailable)
   bool IsAvailable() const;  // the store opened and can be written
