@@ -42,7 +42,7 @@ void RemoveFolderInHandler(const char* path) {
     if (fd < 0) return;
     alignas(dirent64) char buffer[4096];
     bool removedAny = false;
-    for (ssize_t n; (n = ::getdents64(fd, buffer, sizeof buffer)) > 0;) {
+    for (ssize_t n; (n = ::getdents64(fd, reinterpret_cast<dirent64*>(buffer), sizeof buffer)) > 0;) {
       for (ssize_t at = 0; at < n;) {
         const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
         at += entry->d_reclen;
@@ -96,6 +96,21 @@ void Disarm() {
   }
 }
 
+// Gives `from` the name `to` unless that name is taken.
+int RenameNoReplace(const char* from, const char* to) {
+#ifdef __EMSCRIPTEN__
+  // A page's files belong to this program alone: nothing can take the name between the look and the rename.
+  struct stat st {};
+  if (::lstat(to, &st) == 0) {
+    errno = EEXIST;
+    return -1;
+  }
+  return ::rename(from, to);
+#else
+  return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+#endif
+}
+
 }  // namespace
 
 std::optional<ReplayDataDir> ReplayDataDir::Make(const std::vector<std::pair<std::string, std::string>>& files,
@@ -111,7 +126,7 @@ std::optional<ReplayDataDir> ReplayDataDir::Make(const std::vector<std::pair<std
   const int fd = ::open(making.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   std::filesystem::path path = temp / (std::string(kNamePrefix) + making.substr(making.size() - 6));
   if (fd < 0 || ::flock(fd, LOCK_EX) != 0 ||
-      ::renameat2(AT_FDCWD, making.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0) {
+      RenameNoReplace(making.c_str(), path.c_str()) != 0) {
     error = fmt::format("cannot make a data directory for the replay: {}", std::strerror(errno));
     if (fd >= 0) ::close(fd);
     ::rmdir(making.c_str());

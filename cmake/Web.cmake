@@ -27,6 +27,10 @@ set_property(TARGET PkgConfig::BULLET APPEND PROPERTY INTERFACE_INCLUDE_DIRECTOR
 lanehop_web_library(PkgConfig::STB stb)
 set_property(TARGET PkgConfig::STB APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES "${LANEHOP_WEB_DEPS}/include/stb")
 add_library(PkgConfig::EPOXY INTERFACE IMPORTED)
+# The online provider compiles (a header-only HTTP client; Threads::Threads comes
+# with SQLiteCpp) but a page never starts it: it has no threads and no sockets
+# (see GameServices::UseOnline).
+lanehop_web_library(PkgConfig::HTTPLIB)
 
 # Exceptions (the save loaders and SQLiteCpp throw) in every library, and the
 # same float code as the desktop: no fused multiply-adds.

@@ -35,10 +35,13 @@ if ! stamp emscripten; then
 fi
 
 # ---- sources, through an apt configuration of our own carrying deb-src lines
-# (the system's sources stay as they are)
-sources=(libsdl2 bullet sqlitecpp fmtlib)
-if ! stamp sources; then
-  echo "web-setup: source packages ${sources[*]}"
+# (the system's sources stay as they are). cpp-httplib's source holds the
+# header-only form of the HTTP client (Debian's -dev package splits it).
+sources=(libsdl2 bullet sqlitecpp fmtlib cpp-httplib)
+missing_sources=()
+for p in "${sources[@]}"; do stamp "source-$p" || missing_sources+=("$p"); done
+if [ ${#missing_sources[@]} -gt 0 ]; then
+  echo "web-setup: source packages ${missing_sources[*]}"
   apt=$deps/apt
   mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/sources.list.d" "$deps/src"
   echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main" \
@@ -52,9 +55,9 @@ APT::Sandbox::User "root";
 EOF
   export APT_CONFIG=$apt/apt.conf
   apt-get update -qq -o Debug::NoLocking=1
-  (cd "$deps/src" && apt-get source -qq "${sources[@]}" >/dev/null)
+  (cd "$deps/src" && apt-get source -qq "${missing_sources[@]}" >/dev/null)
   unset APT_CONFIG
-  done_with sources
+  for p in "${missing_sources[@]}"; do done_with "source-$p"; done
 fi
 src() { find "$deps/src" -maxdepth 1 -type d -name "$1-*" | head -1; }
 
@@ -95,9 +98,11 @@ stamp sqlitecpp || cmake_lib sqlitecpp "$(src sqlitecpp)" -DSQLITECPP_INTERNAL_S
 
 # Header-only libraries come from their -dev packages, seen through links (the
 # rest of /usr/include must stay out of a browser build); stb's code is compiled here.
+mkdir -p "$prefix/include"
+for d in glm nlohmann CLI stb; do ln -sfn "/usr/include/$d" "$prefix/include/$d"; done
+ln -sfn "$(src cpp-httplib)/httplib.h" "$prefix/include/httplib.h"
 if ! stamp headers; then
-  mkdir -p "$prefix/include" "$deps/build/stb"
-  for d in glm nlohmann CLI stb; do ln -sfn "/usr/include/$d" "$prefix/include/$d"; done
+  mkdir -p "$deps/build/stb"
   printf '#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n#define STB_TRUETYPE_IMPLEMENTATION\n#include <stb_truetype.h>\n' \
     >"$deps/build/stb/stb.c"
   emcc -O2 -I/usr/include/stb -c "$deps/build/stb/stb.c" -o "$deps/build/stb/stb.o"

@@ -16,7 +16,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 
-#if __has_include(<link.h>)
+// A program in a page has no ELF headers to read its build id from (and so keeps no banks).
+#if __has_include(<link.h>) && !defined(__EMSCRIPTEN__)
+#define LANEHOP_HAS_BUILD_ID 1
 #include <link.h>
 #endif
 
@@ -231,7 +233,7 @@ bool BankCache::Write(std::string_view bankName, const SoundBankDefinition& def)
 const std::string& ProgramBuildId() {
   static const std::string id = [] {
     std::string hex;
-#if __has_include(<link.h>)
+#ifdef LANEHOP_HAS_BUILD_ID
     // The first object listed is the program itself; its notes hold the linker's build id.
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void* out) {

@@ -164,9 +164,14 @@ void GameServices::UseOnline(std::string url, std::function<std::string()> runRe
   runReplay_ = std::move(runReplay);
   online_.reset();
   if (url.empty()) return;
+#ifdef __EMSCRIPTEN__
+  // A page has neither the threads nor the sockets the online provider runs on: the board stays on this device.
+  Log::Warning("Game services: the browser version has no online services; scores stay on this device");
+#else
   // Connected from the start of the run, so a match played without the menu (--scene) goes online too.
   online_ = std::make_unique<OnlineServices>(url, world_.DataDir() / "online");
   Log::Info("Game services: online at " + url);
+#endif
 }
 
 void GameServices::RefreshOnlineBoard(std::string_view leaderboardId) {
