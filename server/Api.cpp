@@ -4,6 +4,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -19,6 +20,7 @@ using nlohmann::json;
 
 constexpr int kMaxBoardCount = 100;
 constexpr std::size_t kSubmissionIdDigits = 32;
+constexpr std::size_t kMaxAddressChars = 64;  // an IPv6 address with its zone fits
 
 void Answer(httplib::Response& res, int status, const json& body) {
   res.status = status;
@@ -52,8 +54,28 @@ json Entries(const std::vector<BoardEntry>& entries) {
 
 class Routes {
  public:
-  Routes(Store& store, Verifier& verifier, const ApiLimits& limits, RateLimiter& addresses, RateLimiter& playerMaker)
-      : store_(store), verifier_(verifier), limits_(limits), addresses_(addresses), playerMaker_(playerMaker) {}
+  Routes(Store& store, Verifier& verifier, const ApiLimits& limits, RateLimiter& addresses)
+      : store_(store), verifier_(verifier), limits_(limits), addresses_(addresses) {}
+
+  // The address the limits count: the peer's, or behind a trusted balancer the
+  // right-most forwarded address that is not one of the balancers'.
+  std::string ClientAddress(const httplib::Request& req) const {
+    if (!Trusted(req.remote_addr)) return req.remote_addr;
+    std::string chain;
+    const auto [first, last] = req.headers.equal_range("X-Forwarded-For");
+    for (auto it = first; it != last; ++it) chain += (chain.empty() ? "" : ",") + it->second;
+    for (std::size_t end = chain.size(); end > 0;) {
+      const std::size_t comma = chain.rfind(',', end - 1);
+      const std::size_t begin = comma == std::string::npos ? 0 : comma + 1;
+      std::string entry = chain.substr(begin, end - begin);
+      entry.erase(0, entry.find_first_not_of(" \t"));
+      entry.erase(entry.find_last_not_of(" \t") + 1);
+      if (!entry.empty() && entry.size() <= kMaxAddressChars && !Trusted(entry)) return entry;
+      if (comma == std::string::npos) break;
+      end = comma;
+    }
+    return req.remote_addr;
+  }
 
   // The player named by the Authorization header, checked; empty after answering 401.
   std::optional<std::string> Player(const httplib::Request& req, httplib::Response& res) {
@@ -69,7 +91,7 @@ class Routes {
   }
 
   void MakePlayer(const httplib::Request& req, httplib::Response& res) {
-    if (!playerMaker_.Allow(req.remote_addr)) {
+    if (!store_.CountNewPlayer(ClientAddress(req), limits_.playersPerAddressMinute)) {
       return Refuse(res, 429, "too many new players from this address this minute");
     }
     const auto [id, secret] = store_.CreatePlayer();
@@ -176,7 +198,9 @@ class Routes {
   // the faults that are no fault of the request answered as 503.
   httplib::Server::Handler Guard(void (Routes::*route)(const httplib::Request&, httplib::Response&)) {
     return [this, route](const httplib::Request& req, httplib::Response& res) {
-      if (!addresses_.Allow(req.remote_addr)) return Refuse(res, 429, "too many requests from this address this minute");
+      if (!addresses_.Allow(ClientAddress(req))) {
+        return Refuse(res, 429, "too many requests from this address this minute");
+      }
       try {
         (this->*route)(req, res);
       } catch (const DatabaseUnavailable& e) {
@@ -190,18 +214,22 @@ class Routes {
   }
 
  private:
+  bool Trusted(const std::string& address) const {
+    return std::find(limits_.trustedProxies.begin(), limits_.trustedProxies.end(), address) !=
+           limits_.trustedProxies.end();
+  }
+
   Store& store_;
   Verifier& verifier_;
   ApiLimits limits_;
   RateLimiter& addresses_;
-  RateLimiter& playerMaker_;
 };
 
 }  // namespace
 
 void AddRoutes(httplib::Server& http, Store& store, Verifier& verifier, const ApiLimits& limits,
-               RateLimiter& addressLimiter, RateLimiter& playerMaker) {
-  auto routes = std::make_shared<Routes>(store, verifier, limits, addressLimiter, playerMaker);
+               RateLimiter& addressLimiter) {
+  auto routes = std::make_shared<Routes>(store, verifier, limits, addressLimiter);
   http.set_payload_max_length(limits.replayBytes);
   http.Post("/v1/players", routes->Guard(&Routes::MakePlayer));
   http.Get("/v1/me", routes->Guard(&Routes::Me));

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "server/RateLimiter.h"
 #include "server/Store.h"
@@ -29,13 +30,16 @@ namespace server {
 
 struct ApiLimits {
   std::size_t replayBytes = 4u << 20;  // the largest replay taken
-  int requestsPerAddressMinute = 600;
-  int playersPerAddressMinute = 10;
-  int submissionsPerPlayerMinute = 12;
+  int requestsPerAddressMinute = 600;  // counted by each server (a first gate before any work)
+  int playersPerAddressMinute = 10;    // counted in the database, across servers
+  int submissionsPerPlayerMinute = 12; // counted in the database, across servers
+  // Peers (load balancers) whose X-Forwarded-For names the client's address;
+  // from any other peer the header is ignored, so a client cannot pick its own.
+  std::vector<std::string> trustedProxies;
 };
 
 // Adds the routes to `http`; the store, verifier and limiter must outlive it.
 void AddRoutes(httplib::Server& http, Store& store, Verifier& verifier, const ApiLimits& limits,
-               RateLimiter& addressLimiter, RateLimiter& playerMaker);
+               RateLimiter& addressLimiter);
 
 }  // namespace server

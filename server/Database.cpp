@@ -47,6 +47,12 @@ CREATE TABLE IF NOT EXISTS attempts (
   minute bigint NOT NULL,
   count integer NOT NULL,
   PRIMARY KEY (player_id, minute));
+-- New players made per address and minute, whatever server made them.
+CREATE TABLE IF NOT EXISTS new_players (
+  address text NOT NULL,
+  minute bigint NOT NULL,
+  count integer NOT NULL,
+  PRIMARY KEY (address, minute));
 )sql";
 
 }  // namespace

@@ -1,7 +1,9 @@
 #pragma once
 // Requests per address and minute, counted by one server in its memory: a
 // crude first gate in front of the database, before any work is done for a
-// request. (A player's submissions are counted in the database, across servers.)
+// request, so each of N servers lets an address make its allowance. (New
+// players per address and a player's submissions are counted in the
+// database, across servers.)
 #include <chrono>
 #include <cstdint>
 #include <mutex>

@@ -1,5 +1,6 @@
 #include "server/Store.h"
 
+#include <fmt/format.h>
 #include <pqxx/pqxx>
 
 #include "server/Secrets.h"
@@ -58,23 +59,38 @@ bool Store::CheckPlayer(const std::string& id, const std::string& secret) {
   return stored && same;
 }
 
-bool Store::CountAttempt(const std::string& player, int perMinute) {
+namespace {
+// Counts one more for `key` in a table of (key, minute, count) rows; true
+// while the count over a sliding minute is at most `perMinute`: this
+// minute's count and the share of the last one's that still falls within
+// the past sixty seconds. The key's older rows go. `table` and `column` are
+// this file's own names, never a request's.
+bool CountInSlidingMinute(ConnectionPool& pool, const char* table, const char* column, const std::string& key,
+                          int perMinute) {
   bool allowed = false;
-  primary_.With([&](pqxx::connection& c) {
+  pool.With([&](pqxx::connection& c) {
     pqxx::work w(c);
-    // A sliding minute: this minute's count and the share of the last one's
-    // that still falls within the past sixty seconds.
-    const auto r = w.exec_params(
+    const auto r = w.exec_params(fmt::format(
         "WITH now AS (SELECT extract(epoch from now()) / 60 AS m), "
-        "this AS (INSERT INTO attempts (player_id, minute, count) VALUES ($1, (SELECT floor(m) FROM now)::bigint, 1) "
-        "  ON CONFLICT (player_id, minute) DO UPDATE SET count = attempts.count + 1 RETURNING count) "
-        "SELECT (SELECT count FROM this) + COALESCE((SELECT count FROM attempts WHERE player_id = $1 AND "
+        "this AS (INSERT INTO {0} ({1}, minute, count) VALUES ($1, (SELECT floor(m) FROM now)::bigint, 1) "
+        "  ON CONFLICT ({1}, minute) DO UPDATE SET count = {0}.count + 1 RETURNING count), "
+        "old AS (DELETE FROM {0} WHERE {1} = $1 AND minute < (SELECT floor(m) FROM now)::bigint - 1) "
+        "SELECT (SELECT count FROM this) + COALESCE((SELECT count FROM {0} WHERE {1} = $1 AND "
         "  minute = (SELECT floor(m) FROM now)::bigint - 1), 0) * (1 - (SELECT m - floor(m) FROM now))",
-        player);
+        table, column), key);
     allowed = r[0][0].as<double>() <= perMinute;
     w.commit();
   });
   return allowed;
+}
+}  // namespace
+
+bool Store::CountAttempt(const std::string& player, int perMinute) {
+  return CountInSlidingMinute(primary_, "attempts", "player_id", player, perMinute);
+}
+
+bool Store::CountNewPlayer(const std::string& address, int perMinute) {
+  return CountInSlidingMinute(primary_, "new_players", "address", address, perMinute);
 }
 
 std::optional<std::int64_t> Store::FindSubmission(const std::string& player, const std::string& submission) {

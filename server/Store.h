@@ -1,7 +1,8 @@
 #pragma once
 // The game's online data, over the primary (writes) and a replica (the
 // board's reads): players, verified matches, each player's best score per
-// board, achievements and the per-player count of submissions.
+// board, achievements, and the counts behind the limits that hold across
+// servers (submissions per player, new players per address).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -37,6 +38,8 @@ class Store {
 
   // Counts a submission attempt; false when the player is past `perMinute` this minute.
   bool CountAttempt(const std::string& player, int perMinute);
+  // Counts a new player made from `address`; false when it is past `perMinute` this minute.
+  bool CountNewPlayer(const std::string& address, int perMinute);
 
   // The score a submission was accepted with, if it was (a retry needs no second verification).
   std::optional<std::int64_t> FindSubmission(const std::string& player, const std::string& submission);

@@ -81,7 +81,6 @@ int Serve(ServeOptions o) {
   server::Verifier verifier(std::filesystem::read_symlink("/proc/self/exe"), MakeWorkDir(o.workDir), o.workers,
                             o.waiting, o.verify);
   server::RateLimiter addresses(o.limits.requestsPerAddressMinute);
-  server::RateLimiter playerMaker(o.limits.playersPerAddressMinute);
 
   std::unique_ptr<httplib::Server> http;
   if (o.cert.empty()) {
@@ -99,7 +98,7 @@ int Serve(ServeOptions o) {
   http->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
   http->set_read_timeout(10, 0);
   http->set_write_timeout(10, 0);
-  server::AddRoutes(*http, store, verifier, o.limits, addresses, playerMaker);
+  server::AddRoutes(*http, store, verifier, o.limits, addresses);
 
   int port = o.port;
   if (port == 0) {
@@ -159,6 +158,8 @@ int main(int argc, char** argv) {
   serve->add_option("--requests-per-minute", o.limits.requestsPerAddressMinute, "per address")->capture_default_str();
   serve->add_option("--players-per-minute", o.limits.playersPerAddressMinute, "new players per address")
       ->capture_default_str();
+  serve->add_option("--trusted-proxy", o.limits.trustedProxies,
+                    "a load balancer's address, whose X-Forwarded-For names the client (repeatable)");
   serve->add_option("--verify-memory-mb", o.verifyMemoryMb, "a worker's memory")->capture_default_str();
   serve->add_option("--verify-cpu-seconds", o.verify.cpuSeconds, "a worker's CPU time")->capture_default_str();
   serve->add_option("--verify-wall-seconds", o.verify.wallSeconds, "a worker's time in all")->capture_default_str();

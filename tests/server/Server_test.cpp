@@ -325,10 +325,14 @@ TEST_F(OnlineServices, WhatIsNotAProvenScoreIsRefusedWithItsReason) {
 }
 
 TEST_F(OnlineServices, LimitsPerPlayerAndPerAddressAndOnAReplaysCost) {
-  auto strict = ServerProcess::Start(cluster_->Primary(), cluster_->Replica(),
-                                     {"--workers", "1", "--submissions-per-minute", "2", "--players-per-minute", "3",
-                                      "--verify-cpu-seconds", "5", "--verify-wall-seconds", "20"});
-  ASSERT_NE(strict, nullptr);
+  // A database of its own: every server on one database counts the same addresses.
+  Sql("CREATE DATABASE limits");
+  const std::vector<std::string> strictLimits = {"--workers", "1", "--submissions-per-minute", "2",
+                                                 "--players-per-minute", "3", "--verify-cpu-seconds", "5",
+                                                 "--verify-wall-seconds", "20"};
+  auto strict = ServerProcess::Start(cluster_->Primary("limits"), cluster_->Replica("limits"), strictLimits);
+  auto twin = ServerProcess::Start(cluster_->Primary("limits"), cluster_->Replica("limits"), strictLimits);
+  ASSERT_TRUE(strict && twin);
   const Player p = MakePlayer(strict->Url());
   const Player other = MakePlayer(strict->Url());
   // A replay that declares far more frames than it could play in its CPU time.
@@ -349,10 +353,35 @@ TEST_F(OnlineServices, LimitsPerPlayerAndPerAddressAndOnAReplaysCost) {
   EXPECT_EQ(third->status, 429);
   EXPECT_NE(Body(third).value("error", "").find("a minute"), std::string::npos);
 
-  httplib::Client http(strict->Url());
   int made = 0;
-  for (int i = 0; i < 5; ++i) made += http.Post("/v1/players")->status == 201;
-  EXPECT_EQ(made, 1);  // three a minute from one address, two of them above
+  for (int i = 0; i < 6; ++i) made += httplib::Client((i % 2 ? twin : strict)->Url()).Post("/v1/players")->status == 201;
+  EXPECT_EQ(made, 1);  // three a minute from one address, whichever server it asks: two of them above
+  // Without a trusted balancer in front, a forwarded address is the client's own say, and ignored.
+  EXPECT_EQ(httplib::Client(strict->Url()).Post("/v1/players", {{"X-Forwarded-For", "192.0.2.9"}}, "", "")->status,
+            429);
+}
+
+TEST_F(OnlineServices, BehindATrustedBalancerTheLimitsCountTheForwardedAddress) {
+  Sql("CREATE DATABASE balanced");
+  auto server = ServerProcess::Start(cluster_->Primary("balanced"), cluster_->Replica("balanced"),
+                                     {"--players-per-minute", "1", "--trusted-proxy", "127.0.0.1"});
+  ASSERT_NE(server, nullptr);
+  const struct {
+    const char* forwardedFor;
+    int status;
+  } cases[] = {
+      {"203.0.113.1", 201},
+      {"203.0.113.1", 429},
+      {"198.51.100.7, 203.0.113.1", 429},  // what the client wrote comes first: the balancer's entry counts
+      {"203.0.113.2", 201},
+      {"203.0.113.2, 127.0.0.1", 429},  // a second balancer's entry is skipped
+  };
+  httplib::Client http(server->Url());
+  for (const auto& c : cases) {
+    auto r = http.Post("/v1/players", {{"X-Forwarded-For", c.forwardedFor}}, "", "");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, c.status) << c.forwardedFor;
+  }
 }
 
 // The last line a game logged about its leaderboard screen, as a player would read it there.
