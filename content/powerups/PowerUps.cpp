@@ -7,6 +7,7 @@
 
 #include "content/audio/GameAudio.h"
 #include "content/powerups/EffectIcons.h"
+#include "content/powerups/EffectSparkles.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/SphereCollider.h"
@@ -173,6 +174,7 @@ void BuildTrail(SceneObject& root) {
   renderer.renderMode = engine::ParticleRenderMode::Mesh;
   renderer.SetMaterial(TrailMaterial());
   root.AddComponent<Velloran::ShurikenBakedMeshEmitter>().coolDown = t.trailCoolDown;
+  root.AddComponent<TeleportStreak>();
 }
 
 }  // namespace
@@ -218,6 +220,7 @@ const Template& ExplosionTemplate() {
         AddBurst(
             root,
             {s.explosionParticles, s.explosionLifetime, s.explosionSpeed, 0.18f, kGold, {1.0f, 1.0f, 1.0f, 0.0f}, 7});
+        AddPickupSparkle(root);
       }};
   return t;
 }

@@ -46,6 +46,16 @@ struct PowerUpTuning {
   int swapParticles = 24;
   float swapLifetime = 0.7f;
   float swapSpeed = 1.8f;
+  // Looks only: stars rising where a pickup is taken (within the explosion's lifetime, which takes them
+  // along), and a streak of light along a teleport's path that outlasts the hop.
+  int sparkleParticles = 12;
+  float sparkleLifetime = 0.5f;
+  float sparkleSpeed = 1.7f;
+  float sparkleSize = 0.42f;
+  float streakPerUnit = 5.0f;
+  float streakLifetime = 0.9f;
+  float streakSize = 0.42f;
+  int streakMaxParticles = 64;
 };
 
 const PowerUpTuning& PowerUpSettings();

@@ -66,6 +66,22 @@ std::shared_ptr<Texture> Texture::Disc(int size) {
   return t;
 }
 
+std::shared_ptr<Texture> Texture::Star(int size) {
+  size = std::max(size, 2);
+  auto t = std::make_shared<Texture>(size, size, "Star");
+  const float r = size * 0.5f;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const float dx = std::fabs(x + 0.5f - r) / r, dy = std::fabs(y + 0.5f - r) / r;
+      // Two thin rays along the axes, narrowing to their tips, over a small round glow.
+      const float ray = std::max(Clamp01(1.0f - dx - 6.0f * dy), Clamp01(1.0f - dy - 6.0f * dx));
+      const float glow = Clamp01(1.0f - std::hypot(dx, dy) * 2.5f);
+      t->SetPixel(x, y, {1, 1, 1, Clamp01(std::max(ray * 1.6f, glow))});
+    }
+  }
+  return t;
+}
+
 std::shared_ptr<Texture> Texture::RoundedRect(int size, int radius) {
   size = std::max(size, 2);
   radius = std::clamp(radius, 0, size / 2);

@@ -23,6 +23,8 @@ class Texture {
   static std::shared_ptr<Texture> Solid(Color color);
   // A white disc with a soft edge on transparent (particles, rounded dots).
   static std::shared_ptr<Texture> Disc(int size);
+  // A white four-pointed star with a soft glow on transparent (sparkles).
+  static std::shared_ptr<Texture> Star(int size);
   // A white rounded rectangle on transparent, for nine-slice buttons; the
   // corner radius in pixels is also the border to slice it by.
   static std::shared_ptr<Texture> RoundedRect(int size, int radius);
