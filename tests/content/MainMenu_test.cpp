@@ -4,39 +4,25 @@
 // avatar kept, the credits built from their data with a link per entry.
 #include <gmock/gmock.h>
 
-#include "content/Content.h"
 #include "content/menus/Credits.h"
 #include "engine/audio/Audio.h"
 #include "engine/services/GameServices.h"
 #include "game/menus/UIMainMenuPlay.h"
 #include "game/menus/UISelectionHold.h"
 #include "game/results/GPGSIds.h"
-#include "tests/content/MenuDriver.h"
-#include "tests/support/TestWorld.h"
+#include "tests/content/MainMenuScene.h"
 
 using namespace engine;
 using testing_support::Click;
 using testing_support::FindNamed;
+using testing_support::kFadeSeconds;
+using testing_support::kPanelSeconds;
 using testing_support::PanelAlpha;
 
 namespace {
 
-constexpr double kPanelSeconds = 0.3;  // the pop-ups' timelines
-constexpr double kFadeSeconds = 1.0;   // both halves of the screen fade at speed 1.25, and a margin
-
-class MainMenuTest : public testing_support::WorldTest {
+class MainMenuTest : public testing_support::MainMenuSceneTest {
  protected:
-  MainMenuTest() { Open(); }
-  void Open() {
-    content::RegisterAll(World());
-    World().OpenScene("MainMenu");
-    World().RunFrames(2);
-  }
-  SceneObject& Named(std::string_view path) {
-    SceneObject* o = FindNamed(World(), path);
-    EXPECT_NE(o, nullptr) << path;
-    return *o;
-  }
   void Press(std::string_view path) { Click(World(), Named(path)); }
   // Holds an avatar for `seconds` of game time with the mouse, then lets go.
   void Hold(std::string_view avatar, double seconds) {

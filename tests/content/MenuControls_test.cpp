@@ -5,37 +5,23 @@
 // from the main menu through the selection into a match and back.
 #include <gmock/gmock.h>
 
-#include "content/Content.h"
 #include "engine/ui/FocusNavigator.h"
 #include "game/menus/UIGameplaySettings.h"
 #include "game/menus/UISelectionHold.h"
-#include "tests/content/MenuDriver.h"
-#include "tests/support/TestWorld.h"
+#include "tests/content/MainMenuScene.h"
 
 using namespace engine;
 using testing_support::Click;
 using testing_support::FindNamed;
+using testing_support::kFadeSeconds;
+using testing_support::kPanelSeconds;
 using testing_support::PanelAlpha;
 using testing_support::Tap;
 
 namespace {
 
-constexpr double kPanelSeconds = 0.3;
-constexpr double kFadeSeconds = 1.0;
-
-class MenuControlsTest : public testing_support::WorldTest {
+class MenuControlsTest : public testing_support::MainMenuSceneTest {
  protected:
-  MenuControlsTest() { Open(); }
-  void Open() {
-    content::RegisterAll(World());
-    World().OpenScene("MainMenu");
-    World().RunFrames(2);
-  }
-  SceneObject& Named(std::string_view path) {
-    SceneObject* o = FindNamed(World(), path);
-    EXPECT_NE(o, nullptr) << path;
-    return *o;
-  }
   void Show(const char* button) {
     Click(World(), Named(std::string("MainPanel/") + button));
     World().RunSeconds(kPanelSeconds);

@@ -12,6 +12,10 @@
 
 namespace testing_support {
 
+// How long a screen's changes take to play out.
+inline constexpr double kPanelSeconds = 0.3;  // the pop-ups' timelines
+inline constexpr double kFadeSeconds = 1.0;   // both halves of the screen fade at speed 1.25, and a margin
+
 // The first object of that name, depth first from the roots in creation order.
 inline engine::SceneObject* FindIn(engine::SceneObject& o, std::string_view name) {
   if (o.name == name && !o.IsDestroyed()) return &o;

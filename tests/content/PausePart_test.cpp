@@ -22,11 +22,10 @@
 using namespace engine;
 using testing_support::Click;
 using testing_support::FindNamed;
+using testing_support::kFadeSeconds;
 using testing_support::Tap;
 
 namespace {
-
-constexpr double kFadeSeconds = 1.0;
 
 class PauseTest : public testing_support::WorldTest {
  protected:
