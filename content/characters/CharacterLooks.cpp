@@ -138,20 +138,25 @@ engine::SceneObject& AddCharacterLook(engine::World& world, engine::SceneObject&
   auto& blobRenderer = blob.AddComponent<engine::MeshRenderer>(looks.blobMaterial);
   blobRenderer.castShadows = false;
   blobRenderer.receiveShadows = false;
-  parent.AddComponent<engine::Animator>().pose = SquashAndStretch(look);
+  parent.AddComponent<engine::Animator>().pose = SquashAndStretch(look, blob);
   return look;
 }
 
 engine::SceneObject* FindLook(engine::SceneObject& parent) {
   for (engine::Transform* child : parent.transform.Children()) {
-    if (child->Object().name == kLookName && child->Object().GetComponent<engine::SkinnedMeshRenderer>()) {
-      return &child->Object();
-    }
+    if (child->Object().GetComponent<engine::SkinnedMeshRenderer>()) return &child->Object();
   }
   return nullptr;
 }
 
-engine::Animator::PoseFunction SquashAndStretch(engine::SceneObject& skin) {
+void WearCrest(engine::SceneObject& parent, std::shared_ptr<engine::Material> crest) {
+  engine::SceneObject* look = FindLook(parent);
+  auto* renderer = look ? look->GetComponent<engine::SkinnedMeshRenderer>() : nullptr;
+  if (renderer && renderer->materials.size() > kCrestMaterialSlot)
+    renderer->materials[kCrestMaterialSlot] = std::move(crest);
+}
+
+engine::Animator::PoseFunction SquashAndStretch(engine::SceneObject& skin, engine::SceneObject& shadow) {
   struct State {
     engine::Ref<engine::SceneObject> skin;
     std::array<engine::Ref<engine::SceneObject>, 4> moving;  // head, left foot, right foot, eyes
@@ -181,14 +186,8 @@ engine::Animator::PoseFunction SquashAndStretch(engine::SceneObject& skin) {
       state.moving[b - 1] = renderer->bones[b];
     }
   }
-  if (engine::Transform* parent = skin.transform.Parent()) {
-    for (engine::Transform* child : parent->Children()) {
-      if (child->Object().name == kBlobName) {
-        state.blob = child->Object();
-        state.blobHeight = child->LocalPosition().y;
-      }
-    }
-  }
+  state.blob = shadow;
+  state.blobHeight = shadow.transform.LocalPosition().y;
   const int jumpTime = engine::Animator::StringToHash("JumpTime");
   const int onGround = engine::Animator::StringToHash("OnGround");
   return [state, jumpTime, onGround](engine::Animator& animator, float dt) mutable {

@@ -9,6 +9,7 @@
 // The gameplay characters and the menus' avatars are built with the same
 // call, so they look and move alike.
 #include <array>
+#include <cstddef>
 #include <memory>
 
 #include "engine/animation/Animator.h"
@@ -56,10 +57,17 @@ engine::SceneObject& AddCharacterLook(engine::World& world, engine::SceneObject&
 // goes on, with the skinned renderer), or null.
 engine::SceneObject* FindLook(engine::SceneObject& parent);
 
+// The look's renderer wears the skin for the mesh's first sub-mesh and the
+// crest's material for the second.
+inline constexpr std::size_t kCrestMaterialSlot = 1;
+// Dresses the backpack and crest of the character or avatar `parent` in `crest`.
+void WearCrest(engine::SceneObject& parent, std::shared_ptr<engine::Material> crest);
+
 // The pose: squash on take-off, stretch and lean in the air with the feet
 // tucked, squash on landing. Driven by the animator's "JumpTime" (the hop's
 // height curve) and "OnGround". Standing, the character breathes and now and
 // then blinks, at moments drawn from a generator of the looks' own.
-engine::Animator::PoseFunction SquashAndStretch(engine::SceneObject& skin);
+// The round shadow `shadow` stays on the ground under the skin.
+engine::Animator::PoseFunction SquashAndStretch(engine::SceneObject& skin, engine::SceneObject& shadow);
 
 }  // namespace content

@@ -3,6 +3,7 @@
 // shared accent material and the music.
 #include <memory>
 
+#include "content/characters/CharacterLooks.h"
 #include "content/match/ControlsHint.h"
 #include "content/match/DeathShow.h"
 #include "content/match/GameOverPanel.h"
@@ -20,21 +21,6 @@
 using namespace engine;
 
 namespace content {
-
-namespace {
-
-// The characters' crests wear the match's accent instead of a plain white one.
-void PaintCrests(SceneObject& character, const std::shared_ptr<Material>& accent) {
-  std::vector<Renderer*> renderers;
-  character.GetComponentsInChildren(renderers, true);
-  for (Renderer* r : renderers) {
-    for (auto& m : r->materials) {
-      if (m && m->name == "Crest") m = accent;
-    }
-  }
-}
-
-}  // namespace
 
 std::shared_ptr<Material> AccentMaterial() {
   static const std::shared_ptr<Material> accent = [] {
@@ -54,7 +40,7 @@ void BuildMatchPart(GameplayScene& scene) {
   manager.shader = AccentMaterial();
   const Ref<GameManager> managerRef = manager;
   for (SceneObject* character : scene.characters) {
-    PaintCrests(*character, manager.shader);
+    WearCrest(*character, manager.shader);  // the match's accent instead of a plain yellow
     if (auto* checker = character->GetComponent<Velloran::HeighChecker>()) {
       checker->onBeforeDestroy.Join([managerRef] {
         if (GameManager* m = managerRef.Get()) m->RemovePlayer();
