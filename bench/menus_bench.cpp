@@ -1,6 +1,7 @@
 // The main menu's attract play: a steady frame of the bot-played match behind
 // the faded menu (which should allocate nothing), and the frame that starts it
-// (the lanes, pools, character and camera made at once).
+// (the lanes, pools, character and camera made at once); and an avatar's
+// sprite, drawn pixel by pixel while the menu is built.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include "bench/AllocationCounter.h"
 #include "content/Content.h"
 #include "content/menus/AttractDemo.h"
+#include "content/menus/AvatarSprites.h"
 #include "engine/core/Core.h"
 #include "game/menus/UIAttractMode.h"
 
@@ -63,5 +65,11 @@ void BM_AttractStart(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AttractStart)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_AvatarSprite(benchmark::State& state) {
+  const bool selected = state.range(0) != 0;
+  for (auto _ : state) benchmark::DoNotOptimize(content::menus::AvatarSprite(Color{0.2f, 0.5f, 0.9f, 1.0f}, selected));
+}
+BENCHMARK(BM_AvatarSprite)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
