@@ -38,7 +38,7 @@ struct LaneKind {
 
   // What a bot must know to cross it.
   struct Crossing {
-    bool obstaclesBlock = true;  // false where the one obstacle is traffic that moves over the lane
+    bool obstaclesBlock = true;  // false where no obstacle refuses a hop: a road's traffic, water's floating ones
     bool traffic = false;        // vehicles run along the lane
   } crossing;
 

@@ -134,7 +134,11 @@ LaneKind StandardLaneKinds::Grass() {
 }
 
 LaneKind StandardLaneKinds::Water() {
-  return {.name = "Water", .pool = kWaterPool, .dressCell = DressWaterCell, .clear = ClearWater};
+  return {.name = "Water",
+          .pool = kWaterPool,
+          .dressCell = DressWaterCell,
+          .clear = ClearWater,
+          .crossing = {.obstaclesBlock = false}};  // its pads and logs float: the cells under them bear a hop
 }
 
 LaneKind StandardLaneKinds::Train() { return {.name = "Train"}; }

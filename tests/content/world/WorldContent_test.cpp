@@ -3,13 +3,21 @@
 // queue that makes nothing after the start-up.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "content/audio/GameAudio.h"
 #include "content/world/LayerMatrix.h"
 #include "content/world/WorldContent.h"
 #include "content/world/WorldTuning.h"
 #include "engine/render/RenderGroup.h"
+#include "game/world/MovableObstacleBehaviour.h"
 #include "game/world/ObstacleSpawnerManager.h"
+#include "game/world/Playfield.h"
 #include "game/world/TerrainGenerator.h"
+#include "game/world/TileData.h"
 #include "game/world/TileGenerator.h"
 #include "tests/game/match/CharacterScene.h"
 
@@ -124,6 +132,58 @@ TEST_F(WorldContentTest, TheCamerasTestALaneByItsBox) {
   auto* group = g.GetTransform().Child(3).Object().GetComponent<RenderGroup>();
   ASSERT_NE(group, nullptr);
   EXPECT_EQ(group->MemberCount(), content::kWorldTuning.laneWidth + 1) << "its cells and its shadow sheet";
+}
+
+}  // namespace
+
+namespace {
+
+// What a bot reads of each lane kind to cross it holds of the lanes the kind
+// dresses: where its obstacles block, each one refuses a hop (a solid collider
+// on the obstacles' layer, as the hop's sweep sees it) and none drives; where
+// they do not, none refuses a hop; and its lanes carry traffic just when the
+// kind says vehicles run along it.
+TEST_F(WorldContentTest, EachLaneKindsCrossingFactsHoldOfTheLanesItDresses) {
+  struct Seen {
+    int lanes = 0, blocking = 0, open = 0, traffic = 0;
+  };
+  std::map<std::string, Seen> seen;
+  Build();
+  for (int hop = 16; hop < 200; ++hop) {
+    Velloran::PlayerMovement::OnJump.Raise(hop);
+    World().RunFrames(1);
+    std::vector<TileGenerator*> lanes;
+    World().FindObjectsOfType(lanes);
+    for (const TileGenerator* lane : lanes) {
+      ASSERT_NE(lane->Kind(), nullptr);
+      Seen& s = seen[lane->Kind()->name];
+      ++s.lanes;
+      for (const auto& ref : lane->Obstacles()) {
+        SceneObject* obstacle = ref.Get();
+        if (!obstacle) continue;
+        std::vector<Collider*> colliders;
+        obstacle->GetComponentsInChildren(colliders);
+        const bool blocks = std::any_of(colliders.begin(), colliders.end(), [](const Collider* c) {
+          return !c->IsTrigger() && c->Object().layer == Playfield::Layer::Obstacles;
+        });
+        ++(blocks ? s.blocking : s.open);
+        s.traffic += obstacle->GetComponent<MovableObstacleBehaviour>() != nullptr;
+      }
+    }
+  }
+  const Velloran::TileData& kinds = *World().FindObjectOfType<TerrainGenerator>()->tileData;
+  ASSERT_EQ(kinds.Kinds().size(), 4u);
+  for (const Velloran::LaneKind& kind : kinds.Kinds()) {
+    SCOPED_TRACE(kind.name);
+    const Seen& s = seen[kind.name];
+    ASSERT_GT(s.lanes, 0) << "no lane of the kind was laid";
+    if (kind.crossing.obstaclesBlock) {
+      EXPECT_EQ(s.open, 0) << "an obstacle the bot would walk round lets a hop through";
+    } else {
+      EXPECT_EQ(s.blocking, 0) << "an obstacle the bot would hop into refuses the hop";
+    }
+    EXPECT_EQ(kind.crossing.traffic, s.traffic > 0);
+  }
 }
 
 }  // namespace
