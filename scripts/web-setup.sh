@@ -61,35 +61,69 @@ EOF
 fi
 src() { find "$deps/src" -maxdepth 1 -type d -name "$1-*" | head -1; }
 
-cmake_lib() {  # NAME SOURCE_DIR [CMAKE ARGS...]: configures, builds and installs one library
+# NAME COMMAND...: runs a step of NAME's build into its log; a failure shows the log's end and stops.
+logged() {
+  local name=$1
+  shift
+  "$@" >>"$deps/build-$name.log" 2>&1 || { tail -30 "$deps/build-$name.log"; exit 1; }
+}
+configure_lib() {  # NAME SOURCE_DIR [CMAKE ARGS...]
   local name=$1 dir=$2
   shift 2
   echo "web-setup: building $name"
-  emcmake cmake -S "$dir" -B "$deps/build/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >"$deps/build-$name.log" 2>&1 ||
-    { tail -30 "$deps/build-$name.log"; exit 1; }
-  cmake --build "$deps/build/$name" -j "$jobs" >>"$deps/build-$name.log" 2>&1 || { tail -30 "$deps/build-$name.log"; exit 1; }
-  cmake --install "$deps/build/$name" >>"$deps/build-$name.log" 2>&1
-  done_with "$name"
+  began=$SECONDS
+  : >"$deps/build-$name.log"
+  logged "$name" emcmake cmake -S "$dir" -B "$deps/build/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@"
+}
+built() {  # NAME
+  done_with "$1"
+  echo "web-setup: built $1 in $((SECONDS - began)) s"
+}
+cmake_lib() {  # NAME SOURCE_DIR [CMAKE ARGS...]: configures, builds and installs one library
+  configure_lib "$@"
+  logged "$1" cmake --build "$deps/build/$1" -j "$jobs"
+  logged "$1" cmake --install "$deps/build/$1"
+  built "$1"
 }
 
 stamp fmt || cmake_lib fmt "$(src fmtlib)" -DFMT_DOC=OFF -DFMT_TEST=OFF
-stamp bullet || cmake_lib bullet "$(src bullet)" -DUSE_DOUBLE_PRECISION=OFF -DBUILD_EXTRAS=OFF \
-  -DBUILD_BULLET2_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_UNIT_TESTS=OFF \
-  -DBUILD_PYBULLET=OFF -DINSTALL_LIBS=ON
-stamp sdl2 || cmake_lib sdl2 "$(src libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_THREADS=OFF -DSDL_TEST=OFF
+
+# Bullet: only the three libraries the game links (the others would double the
+# build), put in place by hand, as Bullet's install step wants them all.
+if ! stamp bullet; then
+  dir=$(src bullet)
+  configure_lib bullet "$dir" -DUSE_DOUBLE_PRECISION=OFF -DBUILD_BULLET3=OFF -DBUILD_EXTRAS=OFF \
+    -DBUILD_BULLET2_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF
+  bullet_libs=(BulletDynamics BulletCollision LinearMath)
+  logged bullet cmake --build "$deps/build/bullet" -j "$jobs" --target "${bullet_libs[@]}"
+  mkdir -p "$prefix/include/bullet" "$prefix/lib"
+  (cd "$dir/src" && cp --parents btBulletCollisionCommon.h btBulletDynamicsCommon.h \
+    $(find "${bullet_libs[@]}" -name '*.h') "$prefix/include/bullet/")
+  for lib in "${bullet_libs[@]}"; do cp "$deps/build/bullet/src/$lib/lib$lib.a" "$prefix/lib/"; done
+  built bullet
+fi
+
+# SDL: static, no threads. Its configure's checks are answered for the emscripten
+# and the SDL they were found with (each costs a second or more through emcc).
+sdl_checks=()
+if emcc --version | grep -q ' 3\.1\.6 ' && [[ $(src libsdl2) == *-2.26.5+dfsg ]]; then
+  sdl_checks=(-C "$root/scripts/web/sdl2-checks.cmake")
+fi
+stamp sdl2 || cmake_lib sdl2 "$(src libsdl2)" "${sdl_checks[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_THREADS=OFF -DSDL_TEST=OFF
 
 # SQLite: the amalgamation that SQLiteCpp's source package carries, single-threaded and
 # without WAL (its shared-memory index has no place in a page's files: commits go
 # through a rollback journal, whole before each copy to lasting storage), then SQLiteCpp over it.
 if ! stamp sqlite; then
   echo "web-setup: building sqlite"
+  began=$SECONDS
   amalgamation=$(src sqlitecpp)/sqlite3
   mkdir -p "$deps/build/sqlite" "$prefix/lib" "$prefix/include"
   emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_WAL -c "$amalgamation/sqlite3.c" -o "$deps/build/sqlite/sqlite3.o"
   emar rcs "$prefix/lib/libsqlite3.a" "$deps/build/sqlite/sqlite3.o"
   cp "$amalgamation/sqlite3.h" "$prefix/include/"
-  done_with sqlite
+  built sqlite
 fi
 stamp sqlitecpp || cmake_lib sqlitecpp "$(src sqlitecpp)" -DSQLITECPP_INTERNAL_SQLITE=OFF \
   -DSQLITECPP_RUN_CPPLINT=OFF -DSQLITECPP_RUN_CPPCHECK=OFF -DSQLITECPP_BUILD_TESTS=OFF \
