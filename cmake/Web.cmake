@@ -35,4 +35,8 @@ lanehop_web_library(PkgConfig::HTTPLIB)
 # Exceptions (the save loaders and SQLiteCpp throw) in every library, and the
 # same float code as the desktop: no fused multiply-adds.
 target_compile_options(lanehop_options INTERFACE -fexceptions -ffp-contract=off)
+# clang 14 warns at every coroutine that libc++ 13 has them only as experimental
+# (engine/core/Compat.h), and at the $0 of every EM_ASM block.
+target_compile_options(lanehop_options INTERFACE -Wno-deprecated-experimental-coroutine
+  -Wno-dollar-in-identifier-extension)
 target_link_options(lanehop_options INTERFACE -fexceptions)

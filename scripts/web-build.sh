@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/web-setup.sh
 source scripts/web-setup.sh --env-only
-cmake --preset web >/dev/null
+cmake --preset web -DLANEHOP_WERROR="${LANEHOP_WERROR:-OFF}" >/dev/null
 cmake --build --preset web -j "${LANEHOP_JOBS:-$(nproc)}"
 site=build/web/site
 for f in lanehop.wasm lanehop.js lanehop.data; do

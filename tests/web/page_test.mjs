@@ -3,7 +3,8 @@
 // with no console error (GL errors included); the menu shows its colours;
 // tap Play, hold to join, three swipes hop three times and the score is 3;
 // the character dies and the game-over screen shows; a reload keeps the best
-// score; a tab closed in the middle of writes leaves each file whole.
+// score; a hidden page pauses the match; a tab closed in the middle of writes
+// leaves each file whole.
 //   node tests/web/page_test.mjs [SITE_FOLDER]   (default build/web/site)
 import { writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
@@ -22,6 +23,7 @@ const kPhone = { width: 390, height: 844 };
 const kPlayGreen = [77, 199, 92];    // the Play button's fill
 const kTitleYellow = [255, 210, 63]; // "hop" in the title
 const kButtonYellow = [250, 199, 56]; // the game-over screen's buttons
+const kPauseCard = [26, 33, 56];      // the pause panel's card, over the dimmed match
 
 // The name of a persistent variable's save file, as the game hashes it.
 function saveFileOf(name) {
@@ -91,6 +93,15 @@ const hold = (cdp, x, y, ms) => touch(cdp, [['touchStart', x, y, ms], ['touchEnd
 const swipeUp = (cdp, x, y) =>
   touch(cdp, [['touchStart', x, y, 30], ['touchMove', x, y - 60, 30], ['touchMove', x, y - 140, 30], ['touchEnd', x, y - 140, 0]]);
 
+// The page going behind another tab or app, and coming back, as the browser tells it.
+async function setHidden(page, hidden) {
+  await page.evaluate((hidden) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
 async function waitForLine(seen, pattern, ms) {
   for (const end = Date.now() + ms; Date.now() < end; await sleep(200)) {
     const line = seen.lines.find((l) => pattern.test(l));
@@ -126,6 +137,9 @@ try {
   check(start.rows > 10, 'holding player 1 shows the Play button of the match');
   await page.touchscreen.tap(start.x, start.y);
   await sleep(3000);  // the fade into the match
+  const match = await screenshot(page, 'web-match.png');
+  const dark = findColour(match, [0, 0, 0], 40);
+  check(dark.share < 0.2, `the fade ends on the match, not on black (${(dark.share * 100).toFixed(0)}% dark)`);
 
   for (let i = 0; i < 3; ++i) {
     await swipeUp(cdp, kPhone.width / 2, kPhone.height * 0.6);
@@ -139,7 +153,8 @@ try {
   check(seen.errors.length === 0, `no console error on the first visit${seen.errors.length ? ': ' + seen.errors.slice(0, 5).join(' | ') : ''}`);
   console.log(`measure: page ready after ${times.ready} ms, first menu frame ${times.firstFrame} ms after loading began`);
 
-  // ---- a reload keeps the best score; a match opened from the link ends on the game-over screen
+  // ---- a reload keeps the best score; the match pauses while the page is hidden and stays
+  // paused when it shows again; resumed, it ends on the game-over screen
   await sleep(1000);
   const seenAgain = watch(page);
   await startGame(page, '?seed=3&scene=Gameplay-Single');
@@ -147,6 +162,21 @@ try {
     try { return Number(atob(Module.FS.readFile(file, { encoding: 'utf8' }))); } catch (e) { return null; }
   }, saveFileOf('Best Score'));
   check(best === 3, `a reload keeps the best score (${best})`);
+
+  await sleep(1500);  // the fade into the match
+  const playing = await screenshot(page);
+  await setHidden(page, true);
+  const paused = await waitForLine(seenAgain, /^Paused: /, 5000);
+  await sleep(300);
+  await setHidden(page, false);
+  await sleep(1500);  // shown again, the match waits for the player
+  const pausedShown = await screenshot(page, 'web-paused.png');
+  const card = findColour(pausedShown, kPauseCard, 20);
+  check(paused !== null && card.share > 0.2 && findColour(playing, kPauseCard, 20).share < 0.05 &&
+    !seenAgain.lines.some((l) => /Match over/.test(l)),
+    `a hidden page pauses the match, still paused once shown (${paused}; the panel ${(card.share * 100).toFixed(0)}% of the screen)`);
+  await page.keyboard.press('Escape');  // the pause panel's Resume
+
   const overAgain = await waitForLine(seenAgain, /Match over in Gameplay-Single/, 60000);
   await sleep(2000);
   const gameOver = await screenshot(page, 'web-game-over.png');

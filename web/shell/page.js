@@ -21,7 +21,7 @@
 
   // The game's own options that a link may set; nothing else reaches its command line.
   function launchArguments(device) {
-    const args = ['--device', device];
+    const args = query.has('replay') ? [] : ['--device', device];  // a replay plays on the device it was recorded on
     for (const name of ['seed', 'scene', 'replay', 'record', 'seconds', 'frames']) {
       if (query.has(name)) args.push('--' + name, query.get(name));
     }
