@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -100,11 +102,18 @@ void RemoveIfStale(const std::filesystem::path& folder) {
   const pid_t owner = PidIn(folder / "owner");
   if (owner == 0 || Alive(owner)) return;
   std::error_code ec;
+  struct stat own {};
+  stat(folder.c_str(), &own);
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
     const pid_t postmaster = PidIn(entry.path() / "postmaster.pid");
     if (Alive(postmaster) && CommandOf(postmaster) == "postgres") {
       kill(postmaster, SIGQUIT);  // an immediate shutdown: its backends go with it
       for (int i = 0; i < 200 && Alive(postmaster); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    // A small filesystem a test mounted there (a tablespace's full disk).
+    struct stat inside {};
+    if (stat(entry.path().c_str(), &inside) == 0 && inside.st_dev != own.st_dev) {
+      umount2(entry.path().c_str(), MNT_DETACH);
     }
   }
   std::filesystem::remove_all(folder, ec);

@@ -608,6 +608,8 @@ TEST(OnlineHarness, AKilledTestTakesItsDatabasesAndServersWithIt) {
   }
   ASSERT_TRUE(held) << Slurp(dir / "hold.log");
   for (const pid_t pid : pids) EXPECT_FALSE(Gone(pid)) << pid;
+  std::string why;
+  auto disk = SmallDisk::Mount(std::filesystem::path(folder) / "small", why);  // as the full-disk test leaves one
 
   kill(holder, SIGKILL);
   testing_pg::WaitChild(holder, 10.0);
