@@ -4,25 +4,21 @@
 #include "content/match/MatchContent.h"
 #include "content/match/MatchTuning.h"
 #include "engine/core/World.h"
-#include "game/results/MusicManager.h"
+#include "game/results/MusicWiring.h"
 
 namespace content {
 
 void AddMusicManager(engine::World& world) {
   world.Build([&] {
     const GameAudio& a = Sounds();
-    auto& music = world.CreateObject("MusicManager").AddComponent<MusicManager>();
-    music.bank = a.bank;
-    music.musicEvent = a.music;
-    music.mainmenuSwitch = a.musicMenu;
-    music.gameoverSwitch = a.musicGameOver;
-    music.gameplayLayer1Switch = a.musicLayer1;
-    music.gameplayLayer2Switch = a.musicLayer2;
-    music.gameplayLayer3Switch = a.musicLayer3;
-    music.gameplayLayer4Switch = a.musicLayer4;
-    music.scoreToPlayLayer2 = match::kScoreToPlayLayer2;
-    music.scoreToPlayLayer3 = match::kScoreToPlayLayer3;
-    music.scoreToPlayLayer4 = match::kScoreToPlayLayer4;
+    MakeMusicManager(
+        world, "MusicManager",
+        {.bank = a.bank,
+         .musicEvent = a.music,
+         .mainMenu = a.musicMenu,
+         .gameOver = a.musicGameOver,
+         .gameplayLayers = {a.musicLayer1, a.musicLayer2, a.musicLayer3, a.musicLayer4},
+         .scoreToPlayLayers = {match::kScoreToPlayLayer2, match::kScoreToPlayLayer3, match::kScoreToPlayLayer4}});
   });
 }
 

@@ -9,22 +9,19 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Core.h"
 #include "game/results/MusicManager.h"
+#include "game/results/MusicWiring.h"
 
 namespace testing_support {
 
 inline MusicManager& AddTestMusicManager(engine::World& world, std::int32_t layer2, std::int32_t layer3,
                                          std::int32_t layer4) {
-  auto& music = world.CreateObject("Music").AddComponent<MusicManager>();
-  music.mainmenuSwitch = engine::AudioSwitch{"Music", "Menu"};
-  music.gameoverSwitch = engine::AudioSwitch{"Music", "GameOver"};
-  music.gameplayLayer1Switch = engine::AudioSwitch{"Music", "Layer1"};
-  music.gameplayLayer2Switch = engine::AudioSwitch{"Music", "Layer2"};
-  music.gameplayLayer3Switch = engine::AudioSwitch{"Music", "Layer3"};
-  music.gameplayLayer4Switch = engine::AudioSwitch{"Music", "Layer4"};
-  music.scoreToPlayLayer2 = layer2;
-  music.scoreToPlayLayer3 = layer3;
-  music.scoreToPlayLayer4 = layer4;
-  return music;
+  return MakeMusicManager(
+      world, "Music",
+      {.mainMenu = {"Music", "Menu"},
+       .gameOver = {"Music", "GameOver"},
+       .gameplayLayers = {engine::AudioSwitch{"Music", "Layer1"}, engine::AudioSwitch{"Music", "Layer2"},
+                          engine::AudioSwitch{"Music", "Layer3"}, engine::AudioSwitch{"Music", "Layer4"}},
+       .scoreToPlayLayers = {layer2, layer3, layer4}});
 }
 
 // The states set on the "Music" switch so far, in order.
