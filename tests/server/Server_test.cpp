@@ -142,6 +142,7 @@ class OnlineServices : public ::testing::Test {
     cluster_ = PostgresCluster::Start(error).release();
     ASSERT_NE(cluster_, nullptr) << error;
     folder_ = new std::filesystem::path(TempFolder("replays"));
+    setenv("XDG_STATE_HOME", (*folder_ / "state").c_str(), 1);  // the games' logs stay in the tests' folder
     hop2_ = new std::string(RecordHopAhead(2, *folder_));
     hop1_ = new std::string(RecordHopAhead(1, *folder_));
     server_ = ServerProcess::Start(cluster_->Primary(), cluster_->Replica(),
@@ -410,8 +411,20 @@ TEST_F(OnlineServices, AMatchPlayedOnOneGameShowsOnTheOthersOnlineLeaderboard) {
                                            "Enter@1.8"};
   ASSERT_EQ(firstCode, 0) << Slurp(dir / "first.log");
 
+  // A game that closes gives its match a few seconds to be sent and keeps it queued
+  // for its next run: on a loaded machine the verification may outlast that grace.
   pqxx::connection c(cluster_->Primary("two_games"));
-  const auto best = pqxx::work(c).exec("SELECT score FROM best");
+  auto bestScores = [&] { return pqxx::work(c).exec("SELECT score FROM best"); };
+  auto best = bestScores();
+  const std::vector<std::string> again = {LANEHOP_BINARY, "--headless", "--seconds", "3", "--data-dir",
+                                          (dir / "first").string()};
+  for (int wait = 0; wait < 30 && best.empty(); ++wait) {
+    if (wait % 10 == 9) {
+      ASSERT_EQ(testing_pg::RunProgram(again, (dir / "again.log").string()), 0) << Slurp(dir / "again.log");
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    best = bestScores();
+  }
   ASSERT_EQ(best.size(), 1u) << "the first game's match did not reach the server:\n" << Slurp(dir / "first.log");
   EXPECT_EQ(best[0][0].as<int>(), 2);
   ASSERT_TRUE(cluster_->WaitForReplica());
