@@ -1,5 +1,6 @@
 #include "content/powerups/EffectSparkles.h"
 
+#include <cstdint>
 #include <memory>
 
 #include "content/powerups/PowerUps.h"
@@ -28,26 +29,40 @@ const std::shared_ptr<Material>& StarMaterial() {
   return material;
 }
 
+// What tells the sparkle from the streak; both are stars from a small sphere.
+struct Stars {
+  int count;
+  float lifetime, speed, size, endSizeFactor, spreadDegrees, drag;
+  Color start, end;
+  std::uint32_t seed;
+};
+
+ParticleSystem& AddStars(SceneObject& o, const Stars& s) {
+  o.presentationOnly = true;
+  auto& particles = o.AddComponent<ParticleSystem>();
+  particles.startLifetime = s.lifetime;
+  particles.startSpeed = s.speed;
+  particles.startSize = s.size;
+  particles.endSizeFactor = s.endSizeFactor;
+  particles.startColor = s.start;
+  particles.endColor = s.end;
+  particles.spreadDegrees = s.spreadDegrees;
+  particles.shapeRadius = 0.3f;
+  particles.drag = s.drag;
+  particles.simulationSpace = SimulationSpace::World;  // left where they were made
+  particles.maxParticles = s.count;
+  particles.randomSeed = s.seed;
+  o.AddComponent<ParticleSystemRenderer>().SetMaterial(StarMaterial());
+  return particles;
+}
+
 void BuildStreak(SceneObject& root) {
   const PowerUpTuning& t = PowerUpSettings();
-  root.presentationOnly = true;
-  auto& particles = root.AddComponent<ParticleSystem>();
+  ParticleSystem& particles = AddStars(root, {t.streakMaxParticles, t.streakLifetime, 0.35f, t.streakSize, 0.3f, 60.0f,
+                                              1.5f, {0.80f, 0.96f, 1.0f, 1.0f}, {0.35f, 0.65f, 1.0f, 0.0f}, 29});
   particles.looping = true;
   particles.playOnAwake = false;
-  particles.startLifetime = t.streakLifetime;
-  particles.startSpeed = 0.35f;
-  particles.startSize = t.streakSize;
-  particles.endSizeFactor = 0.3f;
-  particles.startColor = {0.80f, 0.96f, 1.0f, 1.0f};
-  particles.endColor = {0.35f, 0.65f, 1.0f, 0.0f};
-  particles.spreadDegrees = 60.0f;
-  particles.shapeRadius = 0.3f;
-  particles.drag = 1.5f;
-  particles.simulationSpace = SimulationSpace::World;  // left along the path
-  particles.maxParticles = t.streakMaxParticles;
-  particles.randomSeed = 29;
   particles.emission = {.enabled = true, .rateOverTime = 0.0f, .rateOverDistance = t.streakPerUnit};
-  root.AddComponent<ParticleSystemRenderer>().SetMaterial(StarMaterial());
 }
 
 }  // namespace
@@ -55,24 +70,13 @@ void BuildStreak(SceneObject& root) {
 void AddPickupSparkle(SceneObject& explosion) {
   const PowerUpTuning& t = PowerUpSettings();
   SceneObject& stars = explosion.GetWorld().CreateObject("Sparkle", &explosion.transform);
-  stars.presentationOnly = true;
   stars.transform.SetLocalPosition({0.0f, kSparkleHeight, 0.0f});
-  auto& particles = stars.AddComponent<ParticleSystem>();
+  ParticleSystem& particles =
+      AddStars(stars, {t.sparkleParticles, t.sparkleLifetime, t.sparkleSpeed, t.sparkleSize, 0.2f, 75.0f, 2.5f,
+                       {1.0f, 1.0f, 0.85f, 1.0f}, {1.0f, 0.78f, 0.25f, 0.0f}, 23});
   particles.looping = false;
   particles.duration = t.sparkleLifetime;
-  particles.startLifetime = t.sparkleLifetime;
-  particles.startSpeed = t.sparkleSpeed;
-  particles.startSize = t.sparkleSize;
-  particles.endSizeFactor = 0.2f;
-  particles.startColor = {1.0f, 1.0f, 0.85f, 1.0f};
-  particles.endColor = {1.0f, 0.78f, 0.25f, 0.0f};
-  particles.spreadDegrees = 75.0f;
-  particles.shapeRadius = 0.3f;
-  particles.drag = 2.5f;
-  particles.maxParticles = t.sparkleParticles;
-  particles.randomSeed = 23;
   particles.emission = {.rateOverTime = 0.0f, .burstCount = t.sparkleParticles};
-  stars.AddComponent<ParticleSystemRenderer>().SetMaterial(StarMaterial());
 }
 
 void TeleportStreak::OnCreate() {

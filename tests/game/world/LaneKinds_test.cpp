@@ -75,6 +75,20 @@ class LaneKindsTest : public WorldSceneTest {
       AddSpawner(m, kRockPool, {&rock}, size);
     });
   }
+  // Dresses `plain`, then `other`, at the place and seed of step `ms`: the same
+  // obstacles from the same draws, in the same order.
+  void ExpectDressedAlike(TileGenerator& plain, TileGenerator& other, int ms) {
+    const float z = 10.0f + static_cast<float>(ms);
+    TileGenerator::lastPowerUpPositionZ = 0;
+    Redress(plain, z, ms);
+    const Dressed expected = Of(plain);
+    const float after = Random::Value();
+    Velloran::TerrainGenerator::OnTileChange.Raise(plain.Object());  // its obstacles back, for the other lane
+    TileGenerator::lastPowerUpPositionZ = 0;
+    Redress(other, z, ms);
+    ASSERT_EQ(Of(other), expected) << "ms " << ms;
+    ASSERT_EQ(Random::Value(), after) << "the same draws, in the same order, ms " << ms;
+  }
   static Dressed Of(const TileGenerator& lane) {
     Dressed d{lane.Type(), {}, {}, lane.DeepWaters().size()};
     for (const auto& ref : lane.Obstacles()) {
@@ -104,18 +118,7 @@ TEST_F(LaneKindsTest, TheStandardKindsByDescriptionDressAsLooksAloneDo) {
     TileGenerator& plain = MakeLane(34, 1.0f);
     TileGenerator& described = MakeLane(34, 2.0f);
     described.SetTileData(&Registered());
-    for (int ms = 0; ms < kSeeds; ++ms) {
-      const float z = 10.0f + static_cast<float>(ms);
-      TileGenerator::lastPowerUpPositionZ = 0;
-      Redress(plain, z, ms);
-      const Dressed expected = Of(plain);
-      const float after = Random::Value();
-      Velloran::TerrainGenerator::OnTileChange.Raise(plain.Object());  // its obstacles back, for the other lane
-      TileGenerator::lastPowerUpPositionZ = 0;
-      Redress(described, z, ms);
-      ASSERT_EQ(Of(described), expected) << "ms " << ms;
-      ASSERT_EQ(Random::Value(), after) << "the same draws, in the same order, ms " << ms;
-    }
+    for (int ms = 0; ms < kSeeds; ++ms) ASSERT_NO_FATAL_FAILURE(ExpectDressedAlike(plain, described, ms));
     registered = TileData();
   }
 }
@@ -167,16 +170,7 @@ TEST_F(LaneKindsTest, DeepCellsShowTheDeepLookWithoutADraw) {
   shown.SetTileData(&withDeep);
   int deepLanes = 0;
   for (int ms = 0; ms < kSeeds; ++ms) {
-    const float z = 10.0f + static_cast<float>(ms);
-    TileGenerator::lastPowerUpPositionZ = 0;
-    Redress(plain, z, ms);
-    const Dressed expected = Of(plain);
-    const float after = Random::Value();
-    Velloran::TerrainGenerator::OnTileChange.Raise(plain.Object());
-    TileGenerator::lastPowerUpPositionZ = 0;
-    Redress(shown, z, ms);
-    ASSERT_EQ(Of(shown), expected) << "ms " << ms;
-    ASSERT_EQ(Random::Value(), after) << "the same draws, ms " << ms;
+    ASSERT_NO_FATAL_FAILURE(ExpectDressedAlike(plain, shown, ms));
     std::vector<const SceneObject*> deep;
     for (const auto& ref : shown.DeepWaters()) deep.push_back(ref.Get());
     deepLanes += deep.empty() ? 0 : 1;
