@@ -173,7 +173,7 @@ void BuildWorld(engine::World& world, const WorldSetup& setup) {
 
     SceneObject& lava = world.CreateObject("Lava");
     lava.transform.SetPosition({0.0f, 0.0f, t.lavaFrontZ});
-    AddLook(lava, GetWorldLooks().lava, GetWorldLooks().lavaGlow);
+    AddLook(lava, LavaLook(), GetWorldLooks().lavaGlow);
     lava.GetComponent<engine::MeshRenderer>()->castShadows = false;
 
     SceneObject& terrain = world.CreateObject("TerrainGenerator");  // at the origin, as the lane rules expect

@@ -68,20 +68,21 @@ std::shared_ptr<engine::Mesh> WaterCell(Color c, bool ripple, const char* name) 
 // Deep water: the same surface, darker, with a darker hollow in its middle.
 std::shared_ptr<engine::Mesh> DeepWaterCell() {
   return MeshBuilder()
-      .Box({0, -0.075f, 0}, {1.0f, 0.85f, 1.0f}, kDeep)
       .QuadUp({0, 0.352f, 0}, {0.72f, 0.72f}, kDeepCore)
+      .Box({0, -0.075f, 0}, {1.0f, 0.85f, 1.0f}, kDeep)
       .Build("DeepWaterCell");
 }
 
 // The ballast bed is narrower than the lane over a darker base: a groove parts
-// each rail lane from the next, so two tracks side by side read as two.
+// each rail lane from the next, so two tracks side by side read as two. Highest
+// first: what lies under is then covered before it would be shaded.
 std::shared_ptr<engine::Mesh> RailsCell() {
   return MeshBuilder()
-      .Box({0, -0.06f, 0}, {1.0f, 0.88f, 1.0f}, kGravelEdge)
-      .Box({0, -0.04f, 0}, {1.0f, 0.92f, 0.8f}, kGravel)
-      .Box({0, 0.46f, 0}, {0.28f, 0.08f, 0.78f}, kSleeper)
       .Box({0, 0.53f, -0.28f}, {1.0f, 0.06f, 0.07f}, kRail)
       .Box({0, 0.53f, 0.28f}, {1.0f, 0.06f, 0.07f}, kRail)
+      .Box({0, 0.46f, 0}, {0.28f, 0.08f, 0.78f}, kSleeper)
+      .Box({0, -0.04f, 0}, {1.0f, 0.92f, 0.8f}, kGravel)
+      .Box({0, -0.06f, 0}, {1.0f, 0.88f, 1.0f}, kGravelEdge)
       .Build("RailsCell");
 }
 
@@ -174,14 +175,15 @@ std::shared_ptr<engine::Mesh> LavaStrip() {
   const float width = static_cast<float>(t.laneWidth) + 2.0f;
   const float center = 0.5f;  // the cells span -16..17 around x 0.5
   MeshBuilder b;
-  b.Box({center, t.lavaTopY / 2.0f - 0.3f, -t.lavaDepth / 2.0f}, {width, t.lavaTopY + 0.6f, t.lavaDepth}, kLava);
-  // The surface in small squares: its flow is worked out at their corners.
-  constexpr float kStep = 0.5f;
+  // The surface in cell-sized squares: its flow is worked out at their corners. They
+  // come before the slab under them, whose top then fails the depth test unshaded.
+  constexpr float kStep = 1.0f;
   for (float z = -kStep / 2.0f; z > -t.lavaDepth; z -= kStep) {
     for (float x = center - width / 2.0f + kStep / 2.0f; x < center + width / 2.0f; x += kStep) {
       b.QuadUp({x, t.lavaTopY + 0.005f, z}, {kStep, kStep}, kLava);
     }
   }
+  b.Box({center, t.lavaTopY / 2.0f - 0.3f, -t.lavaDepth / 2.0f}, {width, t.lavaTopY + 0.6f, t.lavaDepth}, kLava);
   // Crusts and bright cracks, so the strip reads as molten rock rather than a flat slab.
   for (int i = 0; i < 9; ++i) {
     const float x = -14.0f + static_cast<float>(i) * 3.7f;
@@ -232,7 +234,6 @@ WorldLooks MakeLooks() {
   l.lilyPad = LilyPad();
   l.car = Car();
   l.truck = Truck();
-  l.lava = LavaStrip();
   return l;
 }
 
@@ -241,6 +242,11 @@ WorldLooks MakeLooks() {
 const WorldLooks& GetWorldLooks() {
   static const WorldLooks looks = MakeLooks();
   return looks;
+}
+
+const std::shared_ptr<engine::Mesh>& LavaLook() {
+  static const std::shared_ptr<engine::Mesh> lava = LavaStrip();
+  return lava;
 }
 
 }  // namespace content

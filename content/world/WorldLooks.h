@@ -21,9 +21,10 @@ struct WorldLooks {
   std::shared_ptr<engine::Mesh> treeSmall, treeTall, treeRound, bigTree;
   std::shared_ptr<engine::Mesh> log, lilyPad;
   std::shared_ptr<engine::Mesh> car, truck;
-  std::shared_ptr<engine::Mesh> lava;
 };
 
 const WorldLooks& GetWorldLooks();
+// The lava strip, made on first use: of its many small squares the menu needs none.
+const std::shared_ptr<engine::Mesh>& LavaLook();
 
 }  // namespace content
