@@ -147,6 +147,7 @@ fi
 # ---- the page test's browser driver
 if [ ! -d "$root/web/node_modules/playwright-core" ]; then
   echo "web-setup: playwright-core (npm)"
-  (cd "$root/web" && npm ci --no-audit --no-fund --silent)
+  (cd "$root/web" && npm ci --no-audit --no-fund --loglevel=error) ||
+    { echo "web-setup: npm could not install playwright-core from its registry (above: why)" >&2; exit 1; }
 fi
 echo "web-setup: ready ($deps)"
