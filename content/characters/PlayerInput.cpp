@@ -76,8 +76,10 @@ std::string KeysHint(const InputBinding& keys) {
 std::string ButtonsHint(const InputBinding& buttons) {
   if (buttons.buttons == InputBinding::DirectionPad().buttons) return "D-pad or stick";
   std::string text = "stick or";
-  for (int d : kHandOrder)
-    text += " " + std::string(engine::GamepadButtonName(buttons.buttons[static_cast<std::size_t>(d)]));
+  for (int d : kHandOrder) {
+    text += ' ';
+    text += engine::GamepadButtonName(buttons.buttons[static_cast<std::size_t>(d)]);
+  }
   return text;
 }
 

@@ -80,7 +80,7 @@ TEST(ReplayLimitsTest, AFilePastACapIsRefusedWithTheCapNamed) {
       {"a data file name too long to write", [] { return WithHeader("t 0 1\n", {.data = DataFiles(1, 255)}); },
        fmt::format("longer than the {} a data file name may have", Limits::kMaxDataFileNameBytes)},
       {"more texts than a replay holds",
-       [] { return WithHeader("t 0 1\n", {.texts = "[" + Repeated("\"Pad\"", Limits::kMaxTexts + 1, ",") + "]"}); },
+       [] { return WithHeader("t 0 1\n", {.texts = fmt::format("[{}]", Repeated("\"Pad\"", Limits::kMaxTexts + 1, ","))}); },
        fmt::format("more than the {} texts", Limits::kMaxTexts)},
       {"more frames than a recording holds, in a small file",
        [] { return WithHeader("t 0.016 60000000\n", {.frames = 60'000'000}); },
@@ -110,7 +110,7 @@ TEST(ReplayLimitsTest, AFilePastACapIsRefusedWithTheCapNamed) {
 TEST(ReplayLimitsTest, AFileAtEveryCapIsTaken) {
   const auto seconds = static_cast<std::uint64_t>(Limits::kMaxSeconds / Limits::kMaxFrameSeconds);
   const std::string texts =
-      "[" + Repeated("\"" + std::string(Limits::kMaxTextBytes, 'p') + "\"", Limits::kMaxTexts, ",") + "]";
+      fmt::format("[{}]", Repeated(fmt::format("\"{}\"", std::string(Limits::kMaxTextBytes, 'p')), Limits::kMaxTexts, ","));
   const std::string body = fmt::format("t {} {}\n@1\nk 1 1\n@{}\nk 1 0\n", Limits::kMaxFrameSeconds, seconds, seconds);
   std::string error;
   const auto file = ReplayFile::Parse(
