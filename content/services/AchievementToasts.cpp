@@ -13,6 +13,10 @@ using namespace engine;
 
 namespace content {
 
+namespace {
+constexpr double kPutAwayMargin = 0.1;  // the toast hands its message back at the end of its time
+}  // namespace
+
 std::string AchievementToasts::Message(std::string_view title) {
   return fmt::format("Achievement unlocked: <b><color=#FFCC40>{}</color></b>", title);
 }
@@ -32,11 +36,20 @@ void AchievementToasts::OnDestroy() {
 
 void AchievementToasts::Unlocked(const std::string& achievementId) {
   UINotificationManager* manager = toasts.Get();
-  if (!manager) return;
+  if (!manager || IsDestroyed()) return;
+  std::string_view title = achievementId;  // one the game has no title for: named as stored
   for (const auto& a : AchievementTexts()) {
-    if (a.id == achievementId) return manager->ShowMessage(Message(a.title), kSeconds);
+    if (a.id == achievementId) title = a.title;
   }
-  manager->ShowMessage(Message(achievementId), kSeconds);  // one the game has no title for: named as stored
+  Object().SetActive(true);
+  manager->ShowMessage(Message(title), kSeconds);
+  StartRoutine(PutAwayWhenDone());
+}
+
+Routine AchievementToasts::PutAwayWhenDone() {
+  co_await WaitRealSeconds(kSeconds + kPutAwayMargin);
+  const UINotificationManager* manager = toasts.Get();
+  if (manager && manager->Pool() && manager->Pool()->CountActive() == 0) Object().SetActive(false);
 }
 
 void RegisterAchievementToasts(World& world) {
@@ -44,7 +57,8 @@ void RegisterAchievementToasts(World& world) {
                                root.presentationOnly = true;
                                UINotificationManager& manager = BuildToasts(root, kAchievementToastStrip);
                                root.AddComponent<AchievementToasts>().toasts = manager;
-                             }});
+                             }})
+      .SetActive(false);
 }
 
 }  // namespace content

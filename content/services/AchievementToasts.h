@@ -3,12 +3,15 @@
 // shows depends on what the profile had unlocked before, which a seeded run
 // must not: the toasts are presentation only, left out of the game's state,
 // and have a canvas and a manager of their own beside the effects' toasts.
+// Between toasts the object is inactive: its canvas is laid out only while
+// one shows.
 #include <string>
 #include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
 #include "game/results/UINotificationManager.h"
 
 namespace engine {
@@ -32,6 +35,7 @@ class AchievementToasts final : public engine::Component {
 
  private:
   void Unlocked(const std::string& achievementId);
+  engine::Routine PutAwayWhenDone();
 
   engine::ListenerId unlockedId_ = 0;
   bool joined_ = false;

@@ -56,6 +56,7 @@ class AchievementToastsTest : public testing_support::WorldTest {
 TEST_F(AchievementToastsTest, AnUnlockShowsOneToastWithTheAchievementsNameAtThatMoment) {
   ASSERT_NE(ToastsRoot(), nullptr);
   EXPECT_TRUE(ToastsRoot()->presentationOnly);
+  EXPECT_FALSE(ToastsRoot()->ActiveSelf()) << "put away between toasts: its canvas costs no layout";
   EXPECT_TRUE(Shown().empty());
   Report(GPGSIds::achievement_step_by_step, 40.0);
   EXPECT_TRUE(Shown().empty()) << "progress short of the unlock";
@@ -64,6 +65,7 @@ TEST_F(AchievementToastsTest, AnUnlockShowsOneToastWithTheAchievementsNameAtThat
   // It lives out its time and goes; the same achievement reported again is no news.
   World().RunSeconds(content::AchievementToasts::kSeconds + 0.5);
   EXPECT_TRUE(Shown().empty());
+  EXPECT_FALSE(ToastsRoot()->ActiveSelf());
   Report(GPGSIds::achievement_step_by_step, 120.0);
   EXPECT_TRUE(Shown().empty()) << "already unlocked";
 }
