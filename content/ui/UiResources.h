@@ -23,7 +23,9 @@ struct ToastStrip {
   float bottom, top;
 };
 inline constexpr ToastStrip kEffectToastStrip{0.66f, 0.76f};       // the built-in toasts: effects taken
-inline constexpr ToastStrip kAchievementToastStrip{0.54f, 0.64f};  // just under them
+// Achievements: along the foot of the screen, clear of the menu's buttons, the middle of play
+// and a phone's home bar.
+inline constexpr ToastStrip kAchievementToastStrip{0.04f, 0.13f};
 
 // A toasts' canvas on `root`, with its manager, whose messages slide along `strip`.
 UINotificationManager& BuildToasts(engine::SceneObject& root, const ToastStrip& strip);
