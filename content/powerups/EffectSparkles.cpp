@@ -83,13 +83,14 @@ void TeleportStreak::OnCreate() {
   Transform* character = GetTransform().Parent();
   if (!character) return;
   for (Transform* child : character->Children()) {
-    if (child->Object().name == kStreakName) streak_ = child->Object().GetComponent<ParticleSystem>();
+    if (child->Object().GetComponent<TeleportStreakLight>()) streak_ = child->Object().GetComponent<ParticleSystem>();
   }
   if (!streak_) {
-    static const Template streak{.name = kStreakName, .build = BuildStreak};
-    SceneObject& made = GetWorld().Instantiate(streak, character);
-    made.name = kStreakName;
-    streak_ = made.GetComponent<ParticleSystem>();
+    static const Template streak{.name = "TeleportStreak", .build = [](SceneObject& root) {
+                                   BuildStreak(root);
+                                   root.AddComponent<TeleportStreakLight>();
+                                 }};
+    streak_ = GetWorld().Instantiate(streak, character).GetComponent<ParticleSystem>();
   }
   if (ParticleSystem* s = streak_.Get()) s->Play();
 }

@@ -19,9 +19,6 @@ void AddPickupSparkle(engine::SceneObject& explosion);
 // On a teleport's trail: lights its character's streak while the trail lives.
 // The streak is made on the character's first teleport and kept for the next.
 class TeleportStreak final : public engine::Component {
- public:
-  static constexpr const char* kStreakName = "TeleportStreak";
-
  protected:
   void OnCreate() override;
   void OnDestroy() override;  // the streak stops; what it left lives out its time
@@ -29,5 +26,8 @@ class TeleportStreak final : public engine::Component {
  private:
   engine::Ref<engine::ParticleSystem> streak_;
 };
+
+// Marks a character's streak, so that the next teleport finds it by type.
+class TeleportStreakLight final : public engine::Component {};
 
 }  // namespace content

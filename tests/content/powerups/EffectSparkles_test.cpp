@@ -33,7 +33,7 @@ class EffectSparklesTest : public testing_support::PowerUpTest {
   std::vector<SceneObject*> Streaks() {
     std::vector<SceneObject*> found;
     for (Transform* child : player->transform.Children()) {
-      if (child->Object().name == content::TeleportStreak::kStreakName) found.push_back(&child->Object());
+      if (child->Object().GetComponent<content::TeleportStreakLight>()) found.push_back(&child->Object());
     }
     return found;
   }
