@@ -17,14 +17,19 @@ namespace {
 
 class GameplayShadowsTest : public GlTest {
  protected:
-  // The brightness of every pixel of the opening frame of "Gameplay-Single".
-  std::vector<int> Shot(gl::ShadowQuality quality) {
+  // A new world and renderer at the test's size, drawing shadows of `quality`.
+  void Fresh(gl::ShadowQuality quality) {
     Restart();
     World().screen.SetSize(kWidth, kHeight);
     ResetRenderer();
     gl::RendererSettings settings = Renderer().Settings();
     settings.shadows = quality;
     Renderer().SetSettings(settings);
+  }
+
+  // The brightness of every pixel of the opening frame of "Gameplay-Single".
+  std::vector<int> Shot(gl::ShadowQuality quality) {
+    Fresh(quality);
     World().random.InitState(7);
     content::RegisterAll(World());
     World().OpenScene("Gameplay-Single");
@@ -59,12 +64,7 @@ TEST_F(GameplayShadowsTest, ShadowsOnDarkenAPlainShareOfTheLanes) {
 TEST_F(GameplayShadowsTest, APreparedRendererBuildsNoProgramWhileDrawingAMatch) {
   for (const gl::ShadowQuality quality : {gl::ShadowQuality::Low, gl::ShadowQuality::High}) {
     for (const bool prepared : {false, true}) {
-      Restart();
-      World().screen.SetSize(kWidth, kHeight);
-      ResetRenderer();
-      gl::RendererSettings settings = Renderer().Settings();
-      settings.shadows = quality;
-      Renderer().SetSettings(settings);
+      Fresh(quality);
       content::RegisterAll(World());
       World().OpenScene("Gameplay-Multi");
       if (prepared) Renderer().Prepare();
